@@ -1,0 +1,21 @@
+#pragma once
+// Device address: checks of the address change and the address decoder.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace co2 {
+
+// The message of the first failing test, or nothing. Present address (txtSetID(0)) must be numeric
+// text whose integer part is 0..255; target (txtSetID(1)) numeric text with integer part 0..249.
+std::optional<std::string> checkAddressChange(std::string_view present, std::string_view target);
+
+// Text for txtSetID(0) and txtStationID: byte 3 as a plain integer; for the standard echo of an
+// address change (function 6, register 0x0B00 in bytes 1..3) the new address from byte 5.
+// Nothing when the needed byte is missing.
+std::optional<std::string> decodeAddress(std::span<const std::uint8_t> reply);
+
+} // namespace co2

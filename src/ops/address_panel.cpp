@@ -1,0 +1,1 @@
+#include "ops/address_panel.h"

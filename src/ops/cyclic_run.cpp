@@ -1,0 +1,1 @@
+#include "ops/cyclic_run.h"

@@ -1,0 +1,1 @@
+#include "ops/measurement_panel.h"

@@ -1,0 +1,1 @@
+#include "ops/parameters_panel.h"

@@ -1,0 +1,14 @@
+#pragma once
+// The system's ANSI code page for the device information text: CP_ACP on Windows, GBK elsewhere.
+
+#include <QString>
+#include "ops/device_info.h"
+
+namespace co2 {
+
+// Eleven bytes to text. ASCII 0x20..0x7E as themselves; a double-byte character as itself;
+// control codes as their visible pictures (U+2400 + code, U+2421 for 0x7F); a byte that forms no
+// character (a lone lead byte, an unmapped byte) as U+FFFD. Every byte stays visible.
+QString decodeDeviceText(const DeviceTextBytes &bytes);
+
+} // namespace co2

@@ -1,0 +1,1 @@
+#include "platform/line_settings.h"

@@ -1,0 +1,63 @@
+#pragma once
+// The one seam through which the program shows message boxes (text, OK button, optional title,
+// optional exclamation icon). Tests record them instead of blocking.
+
+#include <QList>
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace co2 {
+
+// Carried by every box without a title of its own.
+inline const QString kApplicationTitle = QStringLiteral("红外二氧化碳传感器工具软件");
+
+enum class BoxIcon { None, Exclamation };
+
+struct MessageBox {
+    QString text;
+    QString title;
+    BoxIcon icon = BoxIcon::None;
+    bool operator==(const MessageBox &) const = default;
+};
+
+class MessageBoxes {
+public:
+    virtual ~MessageBoxes() = default;
+    // Shows the box and returns once it has been closed. An empty title gives kApplicationTitle.
+    void show(const QString &text, const QString &title = {}, BoxIcon icon = BoxIcon::None);
+    // True while a box is open (a modal box runs a nested event loop: timers still tick).
+    bool isOpen() const { return m_open > 0; }
+
+protected:
+    virtual void present(const MessageBox &box) = 0;
+
+private:
+    int m_open = 0;
+};
+
+class ModalMessageBoxes final : public MessageBoxes {
+public:
+    explicit ModalMessageBoxes(QWidget *parent = nullptr) : m_parent(parent) {}
+    void setParent(QWidget *parent) { m_parent = parent; }
+
+protected:
+    void present(const MessageBox &box) override;
+
+private:
+    QWidget *m_parent;
+};
+
+// Records every box; onShow (if set) runs while the box counts as open.
+class RecordedMessageBoxes final : public MessageBoxes {
+public:
+    QList<MessageBox> shown;
+    std::function<void(const MessageBox &)> onShow;
+    QStringList texts() const;
+
+protected:
+    void present(const MessageBox &box) override;
+};
+
+} // namespace co2

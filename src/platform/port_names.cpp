@@ -1,0 +1,1 @@
+#include "platform/port_names.h"

@@ -1,0 +1,50 @@
+#pragma once
+// The serial facility on QSerialPort (Linux and other platforms with QtSerialPort).
+
+#include "platform/serial_facility.h"
+
+#include <QSerialPort>
+
+namespace co2 {
+
+class QtSerialFacility final : public SerialFacility {
+    Q_OBJECT
+public:
+    // programDir: where ports/COMn links are looked up.
+    explicit QtSerialFacility(QString programDir, QObject *parent = nullptr);
+    ~QtSerialFacility() override;
+
+    bool setCommPort(std::int16_t n) override;
+    std::int16_t CommPort() const override;
+    bool setSettings(const QString &settings) override;
+    QString Settings() const override;
+    bool setPortOpen(bool open) override;
+    bool PortOpen() const override;
+    bool setInBufferCount(int count) override;
+    int InBufferCount() const override;
+    bool setOutBufferCount(int count) override;
+    bool setInputLen(int length) override;
+    bool setInputMode(InputMode mode) override;
+    bool setRThreshold(std::int16_t count) override;
+    std::int16_t RThreshold() const override;
+    bool setSThreshold(std::int16_t count) override;
+    bool setOutput(const QByteArray &bytes) override;
+    QByteArray Input() override;
+    int CommEvent() const override;
+
+private:
+    void onReadyRead();
+    void onError(QSerialPort::SerialPortError error);
+    void raise(int event);
+
+    QString m_programDir;
+    QSerialPort m_port;
+    std::int16_t m_commPort = 1;
+    QString m_settings = QStringLiteral("9600,N,8,1");
+    std::int32_t m_baud = 9600;
+    std::int16_t m_rThreshold = 0;
+    QByteArray m_buffer;
+    int m_event = NoCommEvent;
+};
+
+} // namespace co2

@@ -1,0 +1,1 @@
+#include "shell/co2_tool.h"

@@ -1,0 +1,43 @@
+#pragma once
+// The whole tool: the window, the serial link, the transactions and the operations, wired to the
+// window's events. The serial facility and the message boxes are handed in, so tests can use a
+// pseudo-terminal and a recorder.
+
+#include <QString>
+#include <memory>
+
+namespace co2 {
+
+class frmMain;
+class MessageBoxes;
+class SerialFacility;
+class SerialLink;
+class Transactions;
+class MeasurementPanel;
+class CyclicRun;
+class ParametersPanel;
+class AddressPanel;
+class DeviceInfoPanel;
+
+class Co2Tool {
+public:
+    Co2Tool(SerialFacility &port, MessageBoxes &boxes, QString programDir);
+    ~Co2Tool();
+
+    void load(); // start-up; run once before the window is first shown
+
+    frmMain &window() { return *m_window; }
+    SerialLink &link() { return *m_link; }
+
+private:
+    std::unique_ptr<frmMain> m_window;
+    std::unique_ptr<SerialLink> m_link;
+    std::unique_ptr<Transactions> m_transactions;
+    std::unique_ptr<MeasurementPanel> m_measurement;
+    std::unique_ptr<CyclicRun> m_cyclic;
+    std::unique_ptr<ParametersPanel> m_parameters;
+    std::unique_ptr<AddressPanel> m_address;
+    std::unique_ptr<DeviceInfoPanel> m_deviceInfo;
+};
+
+} // namespace co2

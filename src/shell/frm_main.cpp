@@ -1,0 +1,1 @@
+#include "shell/frm_main.h"

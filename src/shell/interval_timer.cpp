@@ -1,0 +1,1 @@
+#include "shell/interval_timer.h"

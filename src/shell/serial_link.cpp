@@ -1,0 +1,1 @@
+#include "shell/serial_link.h"

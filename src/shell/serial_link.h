@@ -1,0 +1,31 @@
+#pragma once
+// Start-up, port selection, OpenOnComm and saving the port settings: the only places that open
+// and close the port, and the only reader and writer of comm.set.
+
+#include <QString>
+
+namespace co2 {
+
+class frmMain;
+class MessageBoxes;
+class SerialFacility;
+
+class SerialLink {
+public:
+    SerialLink(frmMain &window, SerialFacility &port, MessageBoxes &boxes, QString programDir);
+
+    void startup();        // Load of frmMain
+    void portSelection();  // Click of Combo1
+    void saveSettings();   // Click of cmdCom "保存设置"
+    void OpenOnComm();
+
+    QString commSetPath() const;
+
+private:
+    frmMain &m_window;
+    SerialFacility &m_port;
+    MessageBoxes &m_boxes;
+    QString m_programDir;
+};
+
+} // namespace co2
