@@ -1,0 +1,1 @@
+#include "fake_serial_facility.h"
