@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 #include <cstdint>
+#include <memory>
 
 namespace co2 {
 
@@ -58,5 +59,9 @@ public:
 signals:
     void OnComm();
 };
+
+// The platform's own facility, chosen at build time: QSerialPort where QtSerialPort exists, the
+// Win32 layer on Windows. programDir is where ports/COMn links are looked up.
+std::unique_ptr<SerialFacility> createSerialFacility(const QString &programDir);
 
 } // namespace co2
