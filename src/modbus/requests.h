@@ -29,7 +29,8 @@ struct Request {
 };
 
 // txtStationID integer part, txtFunID rounded, 0, txtStartID integer part, 0, txtDataLength
-// integer part; threshold count * 2 + 5 with the count as byte 5 holds it (0 when unformed).
+// integer part; threshold count * 2 + 5 with the count as byte 5 holds it. An unformed count
+// counts as 0 (threshold 5), the byte GuardedSend sends in its place.
 Request measurementQuery(std::string_view station, std::string_view function,
                          std::string_view start, std::string_view count);
 // Register row + 4, count 1, threshold 7.
