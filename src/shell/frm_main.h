@@ -85,6 +85,10 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override; // centred on its screen the first time
+
+private:
+    QLabel *m_frontLamp = nullptr;
+    bool m_centred = false;
 };
 
 } // namespace co2
