@@ -1,5 +1,11 @@
 #pragma once
 // The serial facility on QSerialPort (Linux and other platforms with QtSerialPort).
+//
+// Receive events: each arrival of bytes raises one ReceiveEvent when the buffered count is then at
+// least RThreshold (> 0). No event is raised without new bytes, so a handler that leaves bytes in
+// the buffer sees the next event only when more arrive; lowering RThreshold below the buffered
+// count likewise waits for the next arrival. A device that vanishes or fails while open closes
+// the port at once and raises DeviceLostEvent, queued so that it never runs inside another call.
 
 #include "platform/serial_facility.h"
 
@@ -36,6 +42,8 @@ private:
     void onReadyRead();
     void onError(QSerialPort::SerialPortError error);
     void raise(int event);
+    void closePort();
+    bool applySettings();
 
     QString m_programDir;
     QSerialPort m_port;
@@ -45,6 +53,7 @@ private:
     std::int16_t m_rThreshold = 0;
     QByteArray m_buffer;
     int m_event = NoCommEvent;
+    bool m_closing = false;  // errors QSerialPort reports while closing are not a lost device
 };
 
 } // namespace co2
