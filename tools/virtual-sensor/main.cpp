@@ -1,0 +1,167 @@
+// virtual-sensor: the CO2 sensor as a MODBUS RTU slave on a pseudo-terminal or a serial device.
+
+#include "fault_plan.h"
+#include "sensor_device.h"
+#include "sensor_loop.h"
+#include "serial_line.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+#include <iostream>
+#include <optional>
+
+using namespace co2::sensor;
+
+namespace {
+
+constexpr int exitBadUsage = 1;
+constexpr int exitLinkRefused = 2;
+
+const char *const description = R"(A simulated infrared CO2 sensor that answers MODBUS RTU requests.
+
+Registers (function 3, 0 to 255): 0 CO2 ppm (a slow random walk within 400..2000),
+1 temperature x1000, 2 humidity x1000, 3 pressure x100, 4 range scaling x10000 (10000),
+5 zero calibration (4000), 6 display minimum (300), every other register 0.
+Function 6 writes 0x0A04..0x0A06 (read back at 4..6) and the address at 0x0B00 (0..249;
+the echo goes out from the old address, then the new one applies for the rest of the run).
+Function 0x25 register 0x0200, also sent to address 250, reads the address:
+  [request address] 25 01 [address] [CRC]     (6 bytes, the address at byte 3).
+Function 0x26 register 0 reads the device information:
+  [address] 26 0B [11 text bytes] [CRC]       (16 bytes).
+Frames with a bad CRC or for another address get no reply; an unknown function gets
+exception 01, an unknown register exception 02, a bad count or value exception 03.
+
+On a pseudo-terminal the sensor keeps the device open itself, so the tool may open and
+close the port as often as it likes; it runs until SIGINT or SIGTERM and then removes its
+link. On a real device it also stops when the device goes away.
+
+Standard output: "ready port=... device=..." once the line is open, then one line per
+exchange: "<time> request <hex> | reply <hex> | fault <names>", and "<time> ignored <hex>"
+for bytes that formed no frame.
+
+Fault kinds for --fault KIND:next=N (the next N replies) or KIND:every=N (every Nth reply):
+none (no reply), bad-crc, partial (first half only), split (two halves, --split-pause),
+trailing (extra bytes after), garbage (random bytes before), slow (--slow-delay more),
+other-address (from the next address, valid CRC), echo (the request echoed first).
+
+Exit status: 0 after a stop signal, 1 on bad options or a line error,
+2 when the link path is taken by a file or a live link of somebody else.)";
+
+std::optional<co2::sensor::Bytes> parseHex(const QString &text)
+{
+    const QByteArray digits = text.toLatin1().replace(' ', "");
+    if (digits.size() % 2 != 0)
+        return std::nullopt;
+    co2::sensor::Bytes bytes;
+    for (qsizetype i = 0; i < digits.size(); i += 2) {
+        bool ok = false;
+        const int value = digits.mid(i, 2).toInt(&ok, 16);
+        if (!ok)
+            return std::nullopt;
+        bytes.push_back(static_cast<std::uint8_t>(value));
+    }
+    return bytes;
+}
+
+int failUsage(const std::string &message)
+{
+    std::cerr << "virtual-sensor: " << message << " (see --help)\n";
+    return exitBadUsage;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName("virtual-sensor");
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(description);
+    parser.addHelpOption();
+    const QCommandLineOption linkOption("link", "Create a pseudo-terminal and link its device at PATH "
+                                                "(parent folders are created).", "PATH");
+    const QCommandLineOption deviceOption("device", "Use the real serial device DEV instead (raw 8N1).", "DEV");
+    const QCommandLineOption baudOption("baud", "Line speed in baud (default 19200).", "BAUD", "19200");
+    const QCommandLineOption delayOption("response-delay", "The sensor's response delay in ms after the "
+                                                           "turnaround silence (default 3).", "MS", "3");
+    const QCommandLineOption noTimingOption("no-timing", "Answer at once: no silences, no pacing "
+                                                         "(fault delays still apply).");
+    const QCommandLineOption addressOption("address", "Bus address, 0..249 (default 1).", "N", "1");
+    const QCommandLineOption textOption("device-text", "Device information, ASCII, padded with spaces "
+                                                       "or cut to 11 bytes (default CO2-IR-1000).",
+                                        "TEXT", "CO2-IR-1000");
+    const QCommandLineOption textHexOption("device-text-hex", "Device information as hex bytes, e.g. a "
+                                                              "code-page text (overrides --device-text).",
+                                           "HEX");
+    const QCommandLineOption faultOption("fault", "Inject a fault: KIND:next=N or KIND:every=N; "
+                                                  "may be given more than once.", "RULE");
+    const QCommandLineOption splitOption("split-pause", "Pause inside a split reply in ms (default 20).", "MS",
+                                         "20");
+    const QCommandLineOption slowOption("slow-delay", "Extra delay of a slow reply in ms (default 500).", "MS",
+                                        "500");
+    const QCommandLineOption seedOption("seed", "Seed of the readings and random bytes (default 1).", "N", "1");
+    parser.addOptions({linkOption, deviceOption, baudOption, delayOption, noTimingOption, addressOption,
+                       textOption, textHexOption, faultOption, splitOption, slowOption, seedOption});
+    parser.process(app);
+
+    if (parser.isSet(linkOption) == parser.isSet(deviceOption))
+        return failUsage("give exactly one of --link and --device");
+    const auto number = [&](const QCommandLineOption &option, long low, long high) -> std::optional<long> {
+        bool ok = false;
+        const long value = parser.value(option).toLong(&ok);
+        if (!ok || value < low || value > high)
+            return std::nullopt;
+        return value;
+    };
+    const auto baud = number(baudOption, 50, 4'000'000);
+    const auto delay = number(delayOption, 0, 60'000);
+    const auto address = number(addressOption, 0, highestAddress);
+    const auto splitPause = number(splitOption, 0, 60'000);
+    const auto slowDelay = number(slowOption, 0, 60'000);
+    const auto seed = number(seedOption, 0, 0xFFFFFFFFL);
+    if (!baud || !delay || !address || !splitPause || !slowDelay || !seed)
+        return failUsage("a number option is not a number or out of range");
+
+    DeviceSettings settings;
+    settings.address = static_cast<std::uint8_t>(*address);
+    settings.seed = static_cast<std::uint32_t>(*seed);
+    if (parser.isSet(textHexOption)) {
+        const auto bytes = parseHex(parser.value(textHexOption));
+        if (!bytes)
+            return failUsage("--device-text-hex needs pairs of hex digits");
+        settings.text = makeDeviceText(*bytes);
+    } else {
+        const QByteArray text = parser.value(textOption).toLatin1();
+        settings.text = makeDeviceText(std::span(reinterpret_cast<const std::uint8_t *>(text.data()),
+                                                 static_cast<std::size_t>(text.size())));
+    }
+
+    std::vector<FaultRule> rules;
+    for (const QString &text : parser.values(faultOption)) {
+        const auto rule = parseFaultRule(text.toStdString());
+        if (!rule)
+            return failUsage("bad fault rule " + text.toStdString());
+        rules.push_back(*rule);
+    }
+
+    const LineTiming timing{!parser.isSet(noTimingOption), *baud, static_cast<int>(*delay)};
+    SensorDevice device(settings);
+    FaultPlan faults(rules, {static_cast<int>(*splitPause), static_cast<int>(*slowDelay)}, settings.seed);
+    try {
+        const SerialLine line = parser.isSet(linkOption)
+            ? SerialLine::pseudoTerminal(parser.value(linkOption).toStdString())
+            : SerialLine::device(parser.value(deviceOption).toStdString(), *baud);
+        std::cout << "ready port=" << (parser.isSet(linkOption) ? parser.value(linkOption) : parser.value(deviceOption)).toStdString()
+                  << " device=" << line.deviceName() << " address=" << int{settings.address} << " baud=" << *baud
+                  << " timing=" << (timing.paced ? "on" : "off") << std::endl;
+        return runSensor(line, device, faults, timing);
+    } catch (const LinkRefused &error) {
+        std::cerr << "virtual-sensor: " << error.what() << '\n';
+        return exitLinkRefused;
+    } catch (const LineError &error) {
+        std::cerr << "virtual-sensor: " << error.what() << '\n';
+        return exitBadUsage;
+    }
+}
