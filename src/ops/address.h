@@ -11,6 +11,8 @@ namespace co2 {
 
 // The message of the first failing test, or nothing. Present address (txtSetID(0)) must be numeric
 // text whose integer part is 0..255; target (txtSetID(1)) numeric text with integer part 0..249.
+// Order: present not numeric, target not numeric, target above 249 (the 1-249 message), present
+// outside 0..255 ("你输入的原设备地址有误，正确值范围为0-255!"), target negative (the 1-249 message).
 std::optional<std::string> checkAddressChange(std::string_view present, std::string_view target);
 
 // Text for txtSetID(0) and txtStationID: byte 3 as a plain integer; for the standard echo of an
