@@ -1,0 +1,30 @@
+#pragma once
+// Shows the core's texts and bytes in Qt Test's comparisons and reads hex from test tables.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+inline QString qs(const std::string& text) { return QString::fromStdString(text); }
+inline QString qs(const std::optional<std::string>& text) { return text ? qs(*text) : QStringLiteral("<none>"); }
+
+// "02 03 04" -> the bytes.
+inline std::vector<std::uint8_t> bytesFromHex(const QString& hex)
+{
+    const QByteArray raw = QByteArray::fromHex(hex.toLatin1());
+    return {raw.begin(), raw.end()};
+}
+
+// The bytes as "02 03 04".
+inline QString hexOf(std::span<const std::uint8_t> bytes)
+{
+    QStringList parts;
+    for (const std::uint8_t b : bytes)
+        parts << QStringLiteral("%1").arg(b, 2, 16, QLatin1Char('0')).toUpper();
+    return parts.join(QLatin1Char(' '));
+}
