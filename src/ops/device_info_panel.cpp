@@ -1,1 +1,30 @@
 #include "ops/device_info_panel.h"
+
+#include "modbus/transactions.h"
+#include "ops/device_info.h"
+#include "platform/code_page.h"
+#include "platform/message_box.h"
+#include "shell/frm_main.h"
+
+#include <QLineEdit>
+
+namespace co2 {
+
+DeviceInfoPanel::DeviceInfoPanel(frmMain &window, Transactions &transactions, MessageBoxes &boxes)
+    : m_window(window), m_transactions(transactions), m_boxes(boxes)
+{
+}
+
+void DeviceInfoPanel::Command2Click()
+{
+    if (!m_transactions.DirectSend(deviceInformation(m_window.txtStationID->text().toStdString())))
+        m_boxes.show(QStringLiteral("你输入的设备地址格式有误!"));
+}
+
+void DeviceInfoPanel::decode(std::span<const std::uint8_t> reply)
+{
+    if (const auto text = deviceTextBytes(reply))
+        m_window.TXTtype->setText(decodeDeviceText(*text));
+}
+
+} // namespace co2

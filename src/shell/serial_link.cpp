@@ -1,1 +1,171 @@
 #include "shell/serial_link.h"
+
+#include "core/convert.h"
+#include "platform/message_box.h"
+#include "platform/serial_facility.h"
+#include "shell/comm_set.h"
+#include "shell/frm_main.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QSaveFile>
+
+#include <algorithm>
+
+namespace co2 {
+
+namespace {
+
+// The two fields of a well-formed file sit in its first line; reading more of a huge or garbled
+// file would not change the result.
+constexpr qint64 kCommSetReadLimit = 4096;
+
+const QString kSelectPort = QStringLiteral("请选择端口");
+
+QString lineSettings(std::int16_t rate)
+{
+    return QString::number(rate) + QStringLiteral(",N,8,1");
+}
+
+std::optional<std::int16_t> entryNumber(const QComboBox &combo, int position)
+{
+    const auto number = readNumber(combo.itemText(position).toStdString());
+    return number ? toInt16(*number) : std::nullopt;
+}
+
+} // namespace
+
+SerialLink::SerialLink(frmMain &window, SerialFacility &port, MessageBoxes &boxes, QString programDir)
+    : m_window(window), m_port(port), m_boxes(boxes), m_programDir(std::move(programDir))
+{
+}
+
+QString SerialLink::commSetPath() const
+{
+    return QDir(m_programDir).filePath(QStringLiteral("comm.set"));
+}
+
+void SerialLink::startup()
+{
+    MainState &state = m_window.state;
+    m_window.PictureShow->setVisible(true);
+
+    // A missing, unreadable or garbled file leaves port 0 and rate 0: no entry is selected and
+    // the user picks a port and saves it.
+    QFile file(commSetPath());
+    if (file.open(QIODevice::ReadOnly)) {
+        if (const auto setting = parseCommSet(file.read(kCommSetReadLimit).toStdString())) {
+            state.CommNum = setting->port;
+            state.CommRate = setting->rate;
+        }
+    }
+
+    m_window.txtStationID->setText(QStringLiteral("1"));
+
+    m_port.setCommPort(state.CommNum);
+    m_port.setInputMode(InputMode::Binary);
+    m_port.setInputLen(0);
+    m_port.setInBufferCount(0);
+    m_port.setOutBufferCount(0);
+    m_port.setSThreshold(0);
+    m_port.setRThreshold(1);
+    m_port.setInputMode(InputMode::Binary);
+
+    if (state.CommRate == 0)
+        state.CommRate = 9600;
+    m_port.setSettings(lineSettings(state.CommRate));
+
+    QComboBox &rates = *m_window.Combo2;
+    for (int position = 0; position < 4 && position < rates.count(); ++position) {
+        if (entryNumber(rates, position) == state.CommRate)
+            rates.setCurrentIndex(position);
+    }
+
+    const QString savedPort = QStringLiteral("COM") + QString::number(state.CommNum);
+    QComboBox &ports = *m_window.Combo1;
+    for (int position = 0; position <= 24 && position < ports.count(); ++position) {
+        if (ports.itemText(position) == savedPort) {
+            ports.setCurrentIndex(position);
+            portSelection(); // selecting from code runs the Click handler, nested
+            break;
+        }
+    }
+}
+
+void SerialLink::portSelection()
+{
+    MainState &state = m_window.state;
+    if (m_port.PortOpen())
+        m_port.setPortOpen(false);
+
+    const int position = m_window.Combo1->currentIndex();
+    if (position < 0) {
+        m_boxes.show(kSelectPort);
+        return;
+    }
+    m_port.setCommPort(static_cast<std::int16_t>(position + 1));
+    state.CommNum = m_port.CommPort();
+    m_port.setSettings(lineSettings(state.CommRate));
+    if (m_port.PortOpen())
+        return;
+
+    // A refused open is not reported here: the next guarded send finds the port closed.
+    m_port.setPortOpen(true);
+    OpenOnComm();
+    state.CommReady = true;
+}
+
+void SerialLink::saveSettings()
+{
+    MainState &state = m_window.state;
+    if (m_port.PortOpen())
+        m_port.setPortOpen(false);
+
+    const int position = m_window.Combo1->currentIndex();
+    if (position < 0) {
+        m_boxes.show(kSelectPort);
+        return;
+    }
+    m_port.setCommPort(static_cast<std::int16_t>(position + 1));
+    state.CommNum = m_port.CommPort();
+
+    // The selected rate, else the first entry's; text typed into the list is never used.
+    const QComboBox &rates = *m_window.Combo2;
+    if (const auto rate = entryNumber(rates, std::max(rates.currentIndex(), 0)))
+        state.CommRate = *rate;
+    m_port.setSettings(lineSettings(state.CommRate));
+
+    if (m_port.PortOpen()) {
+        m_boxes.show(QStringLiteral("所选的串行端口已被其他设备所使用!"), QStringLiteral("系统信息"),
+                     BoxIcon::Exclamation);
+        return;
+    }
+    m_port.setPortOpen(true);
+    OpenOnComm();
+    state.CommReady = true;
+
+    // Written to a new file and renamed over the old one: a failure never leaves a damaged file.
+    QSaveFile file(commSetPath());
+    const std::string line = formatCommSet(state.CommNum, state.CommRate);
+    const bool saved = file.open(QIODevice::WriteOnly)
+        && file.write(line.data(), static_cast<qint64>(line.size())) == static_cast<qint64>(line.size())
+        && file.commit();
+    if (!saved) {
+        m_boxes.show(QStringLiteral("串口设置保存失败，无法写入设置文件!"), QStringLiteral("系统信息"),
+                     BoxIcon::Exclamation);
+        return;
+    }
+    m_boxes.show(QStringLiteral("串口设置保存成功"), QStringLiteral("系统提示"));
+}
+
+void SerialLink::OpenOnComm()
+{
+    // No error handling of its own: a failing step ends it.
+    if (!m_port.setRThreshold(1))
+        return;
+    m_port.setInputMode(InputMode::Binary);
+}
+
+} // namespace co2
