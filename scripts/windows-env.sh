@@ -1,0 +1,41 @@
+# Shared by the Windows build scripts (sourced): package installation and where the cross-built
+# Qt lives.
+
+co2_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+co2_cache=${XDG_CACHE_HOME:-$HOME/.cache}/co2tool
+
+co2_as_root() {
+    if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+# Installs the named Debian packages that are not installed yet; an installed one is left as it is.
+co2_install_missing() {
+    local missing=() p
+    for p in "$@"; do
+        dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null | grep -qx installed || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing ${missing[*]}"
+    co2_as_root apt-get update -qq
+    co2_as_root env DEBIAN_FRONTEND=noninteractive \
+        apt-get install -y -qq --no-upgrade --no-install-recommends "${missing[@]}"
+}
+
+co2_windows_packages=(cmake ninja-build qt6-base-dev g++-mingw-w64-x86-64-posix
+                      wine wine64 xvfb xauth fonts-wqy-microhei xz-utils)
+
+# The cross-built Qt must be the host Qt's own version: its tools (moc, rcc, uic) come from there.
+co2_host_qt_version() {
+    dpkg-query -W -f='${Version}' qt6-base-dev
+}
+
+co2_qt_prefix() {
+    local upstream
+    upstream=$(co2_host_qt_version | sed -e 's/^[0-9]*://' -e 's/[+~-].*//')
+    echo "$co2_cache/qt-$upstream-mingw64"
+}
+
+# Debian keeps the host Qt's CMake packages under the multiarch folder, not under /usr/lib/cmake.
+co2_qt_host_cmake_dir() {
+    dirname "$(dirname "$(dpkg -L qt6-base-dev | grep -m1 '/Qt6HostInfoConfig.cmake$')")"
+}
