@@ -65,6 +65,7 @@ private slots:
 
     void opensAndClosesTheMappedPort();
     void commPortIsRefusedWhileOpen();
+    void openIsExclusiveWithinTheProcess_data();
     void openIsExclusiveWithinTheProcess();
     void portHeldByAnotherProcessIsRefused();
     void absentPortIsRefused_data();
@@ -146,12 +147,21 @@ void TestQtSerialFacility::commPortIsRefusedWhileOpen()
     QVERIFY(!facility->setCommPort(0));
 }
 
+void TestQtSerialFacility::openIsExclusiveWithinTheProcess_data()
+{
+    QTest::addColumn<int>("secondPort");
+    QTest::newRow("same port") << int(mappedPort);
+    QTest::newRow("same device mapped as another port") << 5;
+}
+
 void TestQtSerialFacility::openIsExclusiveWithinTheProcess()
 {
+    QFETCH(int, secondPort);
+    QVERIFY(m_pty->linkAsPort(m_programDir->path(), secondPort));
     auto first = openFacility();
     QVERIFY(first);
     QtSerialFacility second(m_programDir->path());
-    QVERIFY(second.setCommPort(mappedPort));
+    QVERIFY(second.setCommPort(std::int16_t(secondPort)));
     QVERIFY(!second.setPortOpen(true));
     QVERIFY(!second.PortOpen());
     QVERIFY(first->setPortOpen(false));
