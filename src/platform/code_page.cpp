@@ -20,7 +20,7 @@ constexpr char16_t kDeletePicture = u'\u2421';
 bool isLeadByte(std::uint8_t byte) { return IsDBCSLeadByteEx(CP_ACP, byte); }
 
 // One character from a unit of one or two bytes, or nothing when the code page maps none.
-std::optional<QString> decodeUnit(const QByteArray &unit)
+std::optional<QString> mapUnit(const QByteArray &unit)
 {
     wchar_t wide[2];
     const int n = MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, unit.constData(),
@@ -32,7 +32,7 @@ std::optional<QString> decodeUnit(const QByteArray &unit)
 #else
 bool isLeadByte(std::uint8_t byte) { return byte >= 0x81 && byte <= 0xFE; }
 
-std::optional<QString> decodeUnit(const QByteArray &unit)
+std::optional<QString> mapUnit(const QByteArray &unit)
 {
     QStringDecoder gbk("GBK");
     const QString text = gbk.decode(unit);
@@ -41,6 +41,16 @@ std::optional<QString> decodeUnit(const QByteArray &unit)
     return text;
 }
 #endif
+
+// A private-use code (which the code page gives for some unassigned bytes, 0xFF say) shows
+// nothing a technician could read, so it counts as unmapped.
+std::optional<QString> decodeUnit(const QByteArray &unit)
+{
+    const auto character = mapUnit(unit);
+    if (character && character->front().category() == QChar::Other_PrivateUse)
+        return std::nullopt;
+    return character;
+}
 
 bool isTrailByte(std::uint8_t byte) { return byte >= 0x40 && byte <= 0xFE && byte != 0x7F; }
 

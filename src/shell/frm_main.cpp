@@ -104,7 +104,7 @@ QComboBox *comboBox(QWidget *parent, const QString &name, const QStringList &ent
     return combo;
 }
 
-QFont font(const QString &family, qreal pointSize, bool bold = false)
+QFont typeface(const QString &family, qreal pointSize, bool bold = false)
 {
     QFont result(family);
     result.setPointSizeF(pointSize);
@@ -112,9 +112,18 @@ QFont font(const QString &family, qreal pointSize, bool bold = false)
     return result;
 }
 
-QFont unitFont() { return font(QStringLiteral("Perpetua Titling MT"), 18); }
-QFont valueFont() { return font(QStringLiteral("宋体"), 36); }
-QFont runButtonFont() { return font(QStringLiteral("宋体"), 14.25, true); }
+// The form's own default: 宋体 9 pt; where it is missing, a CJK font of like width.
+QFont windowFont()
+{
+    QFont font;
+    font.setFamilies({QStringLiteral("宋体"), QStringLiteral("SimSun"), QStringLiteral("WenQuanYi Micro Hei")});
+    font.setPointSize(9);
+    return font;
+}
+
+QFont unitFont() { return typeface(QStringLiteral("Perpetua Titling MT"), 18); }
+QFont valueFont() { return typeface(QStringLiteral("宋体"), 36); }
+QFont runButtonFont() { return typeface(QStringLiteral("宋体"), 14.25, true); }
 
 // A filled circle with a darker rim and a small highlight at the upper left.
 QPixmap lampPicture(const QColor &colour)
@@ -158,8 +167,8 @@ public:
     LineControl(QWidget *parent, QPoint from, QPoint to)
         : QWidget(parent), m_from(from), m_to(to)
     {
-        const QRect bounds = QRect(from, to).normalized();
-        setGeometry(bounds);
+        setGeometry(QRect(QPoint(qMin(from.x(), to.x()), qMin(from.y(), to.y())),
+                          QPoint(qMax(from.x(), to.x()), qMax(from.y(), to.y()))));
         setAttribute(Qt::WA_TransparentForMouseEvents);
     }
 
@@ -185,6 +194,7 @@ frmMain::frmMain(QWidget *parent) : QWidget(parent)
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(twips(12510), twips(9795));
+    setFont(windowFont());
     fillBackground(this);
 
     // "MODBUS设置"
@@ -247,7 +257,7 @@ frmMain::frmMain(QWidget *parent) : QWidget(parent)
         control->setFont(unitFont());
         lblDanWei.add(unit.index, control);
     }
-    lblDanWei(0)->setFont(font(QStringLiteral("Arial"), 18));
+    lblDanWei(0)->setFont(typeface(QStringLiteral("Arial"), 18));
     setTextColour(lblDanWei(0), Qt::red);
     setTextColour(lblDanWei(4), Qt::red);
     struct ValueBox {
