@@ -1,0 +1,56 @@
+#include "tool_fixture.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QTest>
+
+namespace co2::test {
+
+ToolFixture::ToolFixture() = default;
+
+ToolFixture::~ToolFixture()
+{
+    // The tool goes before the facility it drives.
+    m_tool.reset();
+    m_port.reset();
+}
+
+void ToolFixture::writeCommSet(const QByteArray &content) const
+{
+    QFile file(m_dir.filePath(QStringLiteral("comm.set")));
+    if (file.open(QIODevice::WriteOnly))
+        file.write(content);
+}
+
+QByteArray ToolFixture::readCommSet() const
+{
+    QFile file(m_dir.filePath(QStringLiteral("comm.set")));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void ToolFixture::start(std::unique_ptr<SerialFacility> port)
+{
+    m_port = port ? std::move(port) : createSerialFacility(programDir());
+    m_tool = std::make_unique<Co2Tool>(*m_port, boxes, programDir());
+    m_tool->load();
+}
+
+void ToolFixture::click(QAbstractButton *button)
+{
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+void ToolFixture::choose(QComboBox *combo, int position)
+{
+    combo->setCurrentIndex(position);
+    emit combo->activated(position);
+}
+
+void ToolFixture::type(QLineEdit *box, const QString &text)
+{
+    box->setText(text);
+}
+
+} // namespace co2::test

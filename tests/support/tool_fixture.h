@@ -1,0 +1,49 @@
+#pragma once
+// The whole tool as a test drives it: a program folder of its own (a temporary directory holding
+// comm.set and ports/), a serial facility, recorded message boxes and the real window with every
+// handler connected. Controls are found by the window's members; clicks go through QTest.
+
+#include "platform/message_box.h"
+#include "platform/serial_facility.h"
+#include "shell/co2_tool.h"
+#include "shell/frm_main.h"
+
+#include <QByteArray>
+#include <QTemporaryDir>
+
+#include <memory>
+
+class QAbstractButton;
+class QComboBox;
+
+namespace co2::test {
+
+class ToolFixture {
+public:
+    ToolFixture();
+    ~ToolFixture();
+
+    QString programDir() const { return m_dir.path(); }
+    void writeCommSet(const QByteArray &content) const;
+    QByteArray readCommSet() const; // empty when there is none
+
+    // Builds the tool on the given facility (the real one when none is given) and runs start-up.
+    void start(std::unique_ptr<SerialFacility> port = {});
+
+    frmMain &window() { return m_tool->window(); }
+    SerialFacility &port() { return *m_port; }
+    MainState &state() { return window().state; }
+    RecordedMessageBoxes boxes;
+
+    void click(QAbstractButton *button);
+    // Picks a port list entry as a user does (the list's Click).
+    void choose(QComboBox *combo, int position);
+    void type(class QLineEdit *box, const QString &text);
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<SerialFacility> m_port;
+    std::unique_ptr<Co2Tool> m_tool;
+};
+
+} // namespace co2::test
