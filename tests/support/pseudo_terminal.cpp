@@ -63,6 +63,8 @@ PseudoTerminal::PseudoTerminal()
 PseudoTerminal::~PseudoTerminal()
 {
     closeMaster();
+    if (m_slaveHold >= 0)
+        ::close(m_slaveHold);
 }
 
 bool PseudoTerminal::isValid() const
@@ -144,7 +146,7 @@ bool PseudoTerminal::waitForBytes(int count, int timeoutMs)
 QString PseudoTerminal::lineSettings() const
 {
     termios2 tio{};
-    if (m_slaveHold < 0 || ::ioctl(m_slaveHold, TCGETS2, &tio) != 0)
+    if (m_master < 0 || ::ioctl(m_slaveHold, TCGETS2, &tio) != 0)
         return {};
     const char parity = !(tio.c_cflag & PARENB) ? 'N' : (tio.c_cflag & PARODD) ? 'O' : 'E';
     int dataBits = 8;
@@ -158,14 +160,13 @@ QString PseudoTerminal::lineSettings() const
     return QStringLiteral("%1,%2,%3,%4").arg(tio.c_ospeed).arg(QLatin1Char(parity)).arg(dataBits).arg(stopBits);
 }
 
+// The slave descriptor stays open until destruction: while it is, the kernel does not hand the
+// pseudo-terminal's number to another test, whose open would then meet this one's lock file.
 void PseudoTerminal::closeMaster()
 {
     if (m_master >= 0)
         ::close(m_master);
-    if (m_slaveHold >= 0)
-        ::close(m_slaveHold);
     m_master = -1;
-    m_slaveHold = -1;
 }
 
 bool PseudoTerminal::isOpen() const

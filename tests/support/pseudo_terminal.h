@@ -2,10 +2,12 @@
 // A pseudo-terminal owned by a test: the tool opens its slave end as a serial device (mapped as
 // ports/COMn in a program folder), the test plays the other side of the line on the master end.
 //
-// The fixture keeps one slave descriptor of its own open from construction to closeMaster(), so
-// that the master never reports EIO while the tool has the slave closed, and so that the line
-// settings the tool applied can be read back at any time. That descriptor is in raw mode: no echo
-// and no byte translation before the tool opens the device.
+// The fixture keeps one slave descriptor of its own open for its whole life, so that the master
+// never reports EIO while the tool has the slave closed, so that the line settings the tool
+// applied can be read back at any time, and so that the kernel does not reuse the pseudo-terminal's
+// number (and meet the tool's lock file) before the fixture is gone. That descriptor is in raw
+// mode: no echo and no byte translation before the tool opens the device.
+// Destroy the tool's facility (or stop the tool) before the fixture.
 
 #include <QByteArray>
 #include <QString>
@@ -39,7 +41,8 @@ public:
     // (parity N, E or O; 5 to 8 data bits; 1 or 2 stop bits); empty once closed.
     QString lineSettings() const;
 
-    // The device vanishes, as an unplugged adapter does: the tool's reads fail from now on.
+    // The device vanishes, as an unplugged adapter does: the tool's reads fail from now on, and
+    // the slave path cannot be opened again.
     void closeMaster();
     bool isOpen() const;
 
