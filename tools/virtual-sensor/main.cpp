@@ -32,6 +32,11 @@ Function 0x26 register 0 reads the device information:
 Frames with a bad CRC or for another address get no reply; an unknown function gets
 exception 01, an unknown register exception 02, a bad count or value exception 03.
 
+Line timing (unless --no-timing): a request is taken to occupy the line one character time
+(10 bits at --baud) a byte; its end is seen after 3.5 character times of silence, and the
+reply follows after another 3.5 character times and the response delay, one character
+time a byte. With --link, --baud sets only this timing; the pty carries any speed.
+
 On a pseudo-terminal the sensor keeps the device open itself, so the tool may open and
 close the port as often as it likes; it runs until SIGINT or SIGTERM and then removes its
 link. On a real device it also stops when the device goes away.
