@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Builds the Windows executable build-windows/bin/co2tool.exe (one static file; put comm.set
+# beside it) and runs the Windows build's tests under Wine: the pure-logic and window tests, and
+# the end-to-end test on COM5 mapped to the Linux virtual sensor's pseudo-terminal.
+# Installs what is missing and cross-builds Qt once into a cache folder (scripts/windows-qt.sh).
+set -euo pipefail
+source "$(dirname "$0")/windows-env.sh"
+cd "$co2_root"
+
+co2_install_missing "${co2_windows_packages[@]}"
+bash scripts/windows-qt.sh
+qt_prefix=$(co2_qt_prefix)
+
+# The virtual sensor is a Linux program: it comes from the Linux build.
+linux_build=$co2_root/build
+[ -f "$linux_build/build.ninja" ] || cmake -S . -B "$linux_build" -G Ninja
+ninja -C "$linux_build" virtual-sensor
+
+win_build=$co2_root/build-windows
+cmake -S . -B "$win_build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$co2_root/cmake/mingw64.cmake" -DCO2_QT_PREFIX="$qt_prefix" \
+    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="$(co2_qt_host_cmake_dir)" >/dev/null
+ninja -C "$win_build"
+echo "co2tool.exe: $(stat -c %s "$win_build/bin/co2tool.exe") bytes"
+
+# Under one X display from the start: Wine's desktop process keeps the display it started with.
+xvfb-run -a -s "-screen 0 1280x1024x24" bash scripts/windows-test.sh

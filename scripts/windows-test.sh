@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# The Windows build's tests under Wine (run by scripts/windows-build.sh, on an X display): CTest
+# with Wine as the emulator, COM5 mapped to the Linux virtual sensor's pseudo-terminal.
+set -euo pipefail
+source "$(dirname "$0")/windows-env.sh"
+cd "$co2_root"
+linux_build=$co2_root/build
+win_build=$co2_root/build-windows
+
+# Wine: a prefix of its own; its server started apart from our output pipes, ended at the end.
+export WINEPREFIX=$win_build/wine WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# Chinese Windows: the ANSI code page is 936, as on the technicians' PCs.
+export LANG=zh_CN.UTF-8
+# Wine drops variables starting with QT_: it passes WINEQT_* on without the prefix.
+export WINEQT_FORCE_STDERR_LOGGING=1
+wineserver=/usr/lib/wine/wineserver64
+sensor_pid=
+finish() {
+    [ -n "$sensor_pid" ] && kill "$sensor_pid" 2>/dev/null && wait "$sensor_pid" 2>/dev/null
+    "$wineserver" -k 2>/dev/null || true
+}
+trap finish EXIT
+"$wineserver" -p </dev/null >/dev/null 2>&1
+[ -f "$WINEPREFIX/system.reg" ] || /usr/lib/wine/wine64 wineboot -i </dev/null >/dev/null 2>&1
+
+# COM5 of the Windows build is the virtual sensor's pseudo-terminal.
+sensor_link=$win_build/virtual-sensor-link
+export CO2_SENSOR_LOG=$win_build/virtual-sensor.log
+"$linux_build/bin/virtual-sensor" --link "$sensor_link" >"$CO2_SENSOR_LOG" 2>&1 </dev/null &
+sensor_pid=$!
+for _ in $(seq 100); do
+    grep -q '^ready' "$CO2_SENSOR_LOG" && break
+    sleep 0.1
+done
+grep -q '^ready' "$CO2_SENSOR_LOG" || { cat "$CO2_SENSOR_LOG"; echo "virtual sensor not ready"; exit 1; }
+ln -sfn "$(readlink -f "$sensor_link")" "$WINEPREFIX/dosdevices/com5"
+export CO2_SENSOR_PORT=5
+
+ctest --test-dir "$win_build" --output-on-failure

@@ -1,0 +1,145 @@
+#include "platform/buffered_serial_facility.h"
+
+#include "platform/line_settings.h"
+#include "platform/port_names.h"
+
+#include <utility>
+
+namespace co2 {
+
+BufferedSerialFacility::BufferedSerialFacility(QString programDir, QObject *parent)
+    : SerialFacility(parent), m_programDir(std::move(programDir))
+{
+}
+
+bool BufferedSerialFacility::setCommPort(std::int16_t n)
+{
+    if (PortOpen() || n < 1)
+        return false;
+    m_commPort = n;
+    return true;
+}
+
+std::int16_t BufferedSerialFacility::CommPort() const
+{
+    return m_commPort;
+}
+
+bool BufferedSerialFacility::setSettings(const QString &settings)
+{
+    const auto baud = parseLineSettings(settings.toStdString());
+    if (!baud || (PortOpen() && !applyBaudRate(*baud)))
+        return false;
+    m_settings = settings;
+    m_baud = *baud;
+    return true;
+}
+
+QString BufferedSerialFacility::Settings() const
+{
+    return m_settings;
+}
+
+bool BufferedSerialFacility::setPortOpen(bool open)
+{
+    m_buffer.clear();
+    if (!open) {
+        closeDevice();
+        return true;
+    }
+    if (PortOpen())
+        return false;
+    const QString device = serialDeviceFor(m_commPort, m_programDir);
+    return !device.isEmpty() && openDevice(device, m_baud);
+}
+
+bool BufferedSerialFacility::setInBufferCount(int count)
+{
+    if (count != 0)
+        return false;
+    m_buffer.clear();
+    if (PortOpen())
+        discardDeviceInput();
+    return true;
+}
+
+int BufferedSerialFacility::InBufferCount() const
+{
+    return int(m_buffer.size());
+}
+
+bool BufferedSerialFacility::setOutBufferCount(int count)
+{
+    if (count != 0)
+        return false;
+    if (PortOpen())
+        discardDeviceOutput();
+    return true;
+}
+
+bool BufferedSerialFacility::setInputLen(int length)
+{
+    return length == 0;
+}
+
+bool BufferedSerialFacility::setInputMode(InputMode mode)
+{
+    return mode == InputMode::Binary;
+}
+
+bool BufferedSerialFacility::setRThreshold(std::int16_t count)
+{
+    if (count < 0)
+        return false;
+    m_rThreshold = count;
+    return true;
+}
+
+std::int16_t BufferedSerialFacility::RThreshold() const
+{
+    return m_rThreshold;
+}
+
+bool BufferedSerialFacility::setSThreshold(std::int16_t count)
+{
+    return count == 0;
+}
+
+bool BufferedSerialFacility::setOutput(const QByteArray &bytes)
+{
+    return PortOpen() && writeDevice(bytes);
+}
+
+QByteArray BufferedSerialFacility::Input()
+{
+    return std::exchange(m_buffer, {});
+}
+
+int BufferedSerialFacility::CommEvent() const
+{
+    return m_event;
+}
+
+void BufferedSerialFacility::received(const QByteArray &bytes)
+{
+    if (bytes.isEmpty())
+        return;
+    m_buffer += bytes;
+    if (m_rThreshold > 0 && m_buffer.size() >= m_rThreshold)
+        raise(ReceiveEvent);
+}
+
+void BufferedSerialFacility::lost(int event)
+{
+    closeDevice();
+    m_buffer.clear();
+    raise(event);
+}
+
+void BufferedSerialFacility::raise(int event)
+{
+    m_event = event;
+    emit OnComm();
+}
+
+} // namespace co2

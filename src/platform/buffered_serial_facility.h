@@ -1,0 +1,61 @@
+#pragma once
+// What the platforms' serial facilities share: the port number and Settings text, the receive
+// buffer with its threshold, and raising OnComm. A platform layer supplies the device: opening it
+// under the name port_names gives, applying the rate, discarding, writing, and handing in what it
+// received through received() and a line error or vanished device through lost().
+
+#include "platform/serial_facility.h"
+
+namespace co2 {
+
+class BufferedSerialFacility : public SerialFacility {
+    Q_OBJECT
+public:
+    // programDir: where ports/COMn links are looked up.
+    explicit BufferedSerialFacility(QString programDir, QObject *parent = nullptr);
+
+    bool setCommPort(std::int16_t n) override;
+    std::int16_t CommPort() const override;
+    bool setSettings(const QString &settings) override;
+    QString Settings() const override;
+    bool setPortOpen(bool open) override;
+    bool setInBufferCount(int count) override;
+    int InBufferCount() const override;
+    bool setOutBufferCount(int count) override;
+    bool setInputLen(int length) override;
+    bool setInputMode(InputMode mode) override;
+    bool setRThreshold(std::int16_t count) override;
+    std::int16_t RThreshold() const override;
+    bool setSThreshold(std::int16_t count) override;
+    bool setOutput(const QByteArray &bytes) override;
+    QByteArray Input() override;
+    int CommEvent() const override;
+
+protected:
+    // device: what serialDeviceFor gives for CommPort. 8 data bits, no parity, 1 stop bit.
+    virtual bool openDevice(const QString &device, std::int32_t baud) = 0;
+    virtual void closeDevice() = 0;
+    virtual bool applyBaudRate(std::int32_t baud) = 0;
+    virtual void discardDeviceInput() = 0;
+    virtual void discardDeviceOutput() = 0;
+    // Queues bytes on the open device without waiting.
+    virtual bool writeDevice(const QByteArray &bytes) = 0;
+
+    // Bytes from the device, on the GUI thread: buffered; the receive event when the threshold is reached.
+    void received(const QByteArray &bytes);
+    // The device failed (LineErrorEvent or DeviceLostEvent): closes the port, then raises event.
+    void lost(int event);
+
+private:
+    void raise(int event);
+
+    QString m_programDir;
+    std::int16_t m_commPort = 1;
+    QString m_settings = QStringLiteral("9600,N,8,1");
+    std::int32_t m_baud = 9600;
+    std::int16_t m_rThreshold = 0;
+    QByteArray m_buffer;
+    int m_event = NoCommEvent;
+};
+
+} // namespace co2
