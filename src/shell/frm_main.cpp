@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QGroupBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -102,6 +103,20 @@ QComboBox *comboBox(QWidget *parent, const QString &name, const QStringList &ent
     combo->setEditText(text);
     combo->setAccessibleName(accessibleName);
     return combo;
+}
+
+// The blanks in a caption leave room for a box laid over it; where the font's blanks are
+// narrower than those of the form's own font, letter spacing widens the gap to clear the box.
+void spaceCaptionPastBox(QLabel *caption, const QString &textBeforeGap, const QWidget *box)
+{
+    const int gapEnd = QFontMetrics(caption->font()).horizontalAdvance(textBeforeGap);
+    const int needed = box->geometry().right() + 3 - caption->geometry().left();
+    if (gapEnd >= needed)
+        return;
+    QFont font = caption->font();
+    const int characters = static_cast<int>(textBeforeGap.size());
+    font.setLetterSpacing(QFont::AbsoluteSpacing, (needed - gapEnd + characters - 1) / characters);
+    caption->setFont(font);
 }
 
 QFont typeface(const QString &family, qreal pointSize, bool bold = false)
@@ -349,6 +364,7 @@ frmMain::frmMain(QWidget *parent) : QWidget(parent)
                             QStringLiteral("将地址")));
     txtSetID.add(1, textBox(Frame12, QStringLiteral("txtSetID_1"), QStringLiteral("1"), area(2280, 480, 555, 270),
                             QStringLiteral("改为")));
+    spaceCaptionPastBox(Label2(7), QStringLiteral("将地址       "), txtSetID(0));
     cmdChangeID = button(Frame12, QStringLiteral("cmdChangeID"), QStringLiteral("执行"), area(4080, 240, 1215, 495));
     cmdReadAdd = button(Frame12, QStringLiteral("cmdReadAdd"), QStringLiteral("读地址"), area(4080, 840, 1215, 495));
     Label2.add(13, label(Frame12, QStringLiteral("Label2_13"), QStringLiteral("地址值范围为：0-249"),
