@@ -18,7 +18,12 @@ VirtualSensorProcess::~VirtualSensorProcess()
 
 bool VirtualSensorProcess::start(const QString &linkPath, const QStringList &extraArguments, int timeoutMs)
 {
+    // A restarted sensor reports afresh.
     linkPath_ = linkPath;
+    deviceName_.clear();
+    partialLine_.clear();
+    lines_.clear();
+    errorOutput_.clear();
     process_.setArguments(QStringList{QStringLiteral("--link"), linkPath} + extraArguments);
     process_.start();
     if (!process_.waitForStarted(timeoutMs))
