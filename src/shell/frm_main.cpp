@@ -102,6 +102,16 @@ QComboBox *comboBox(QWidget *parent, const QString &name, const QStringList &ent
     combo->setCurrentIndex(-1);
     combo->setEditText(text);
     combo->setAccessibleName(accessibleName);
+    // Typing into the text field leaves no entry selected, whatever the text then reads; the
+    // handlers use only a selected entry.
+    QObject::connect(combo->lineEdit(), &QLineEdit::textEdited, combo, [combo](const QString &typed) {
+        if (combo->currentIndex() < 0)
+            return;
+        const int cursor = combo->lineEdit()->cursorPosition();
+        combo->setCurrentIndex(-1);
+        combo->setEditText(typed);
+        combo->lineEdit()->setCursorPosition(cursor);
+    });
     return combo;
 }
 

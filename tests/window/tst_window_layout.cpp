@@ -64,6 +64,7 @@ private slots:
     void accessibleNames_data();
     void accessibleNames();
     void lists();
+    void typingIntoAListLeavesNoEntrySelected();
     void multiLineReceiveBox();
 
 private:
@@ -401,6 +402,17 @@ void WindowLayoutTest::multiLineReceiveBox()
     QCOMPARE(m_window.txtState->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     QVERIFY(!m_window.txtState->isReadOnly());
     QVERIFY(!m_window.txtCommand->isReadOnly());
+}
+
+void WindowLayoutTest::typingIntoAListLeavesNoEntrySelected()
+{
+    frmMain window;
+    window.Combo2->setCurrentIndex(1);
+    QTest::keyClick(window.Combo2->lineEdit(), Qt::Key_End);
+    QTest::keyClicks(window.Combo2->lineEdit(), QStringLiteral("0"));
+    QCOMPARE(window.Combo2->currentIndex(), -1);
+    QCOMPARE(window.Combo2->currentText(), QStringLiteral("96000"));
+    QCOMPARE(window.Combo2->count(), 4);
 }
 
 QTEST_MAIN(WindowLayoutTest)
