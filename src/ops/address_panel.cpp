@@ -9,11 +9,6 @@
 
 namespace co2 {
 
-AddressPanel::AddressPanel(frmMain &window, Transactions &transactions, MessageBoxes &boxes)
-    : m_window(window), m_transactions(transactions), m_boxes(boxes)
-{
-}
-
 void AddressPanel::cmdReadAddClick()
 {
     m_transactions.DirectSend(addressRead());

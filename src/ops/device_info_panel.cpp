@@ -10,11 +10,6 @@
 
 namespace co2 {
 
-DeviceInfoPanel::DeviceInfoPanel(frmMain &window, Transactions &transactions, MessageBoxes &boxes)
-    : m_window(window), m_transactions(transactions), m_boxes(boxes)
-{
-}
-
 void DeviceInfoPanel::Command2Click()
 {
     if (!m_transactions.DirectSend(deviceInformation(m_window.txtStationID->text().toStdString())))

@@ -4,22 +4,15 @@
 #include <cstdint>
 #include <span>
 
+#include "ops/panel.h"
+
 namespace co2 {
 
-class frmMain;
-class MessageBoxes;
-class Transactions;
-
-class DeviceInfoPanel {
+class DeviceInfoPanel : public Panel {
 public:
-    DeviceInfoPanel(frmMain &window, Transactions &transactions, MessageBoxes &boxes);
+    using Panel::Panel;
     void Command2Click();
     void decode(std::span<const std::uint8_t> reply);
-
-private:
-    frmMain &m_window;
-    Transactions &m_transactions;
-    MessageBoxes &m_boxes;
 };
 
 } // namespace co2

@@ -9,11 +9,6 @@
 
 namespace co2 {
 
-MeasurementPanel::MeasurementPanel(frmMain &window, Transactions &transactions, MessageBoxes &boxes)
-    : m_window(window), m_transactions(transactions), m_boxes(boxes)
-{
-}
-
 void MeasurementPanel::comDoOnceClick()
 {
     m_window.PictureShow->setVisible(true);

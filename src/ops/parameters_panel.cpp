@@ -9,11 +9,6 @@
 
 namespace co2 {
 
-ParametersPanel::ParametersPanel(frmMain &window, Transactions &transactions, MessageBoxes &boxes)
-    : m_window(window), m_transactions(transactions), m_boxes(boxes)
-{
-}
-
 void ParametersPanel::cmdREADSClick(int index)
 {
     const Request read = parameterRead(m_window.txtStationID->text().toStdString(),

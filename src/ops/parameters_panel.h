@@ -4,23 +4,16 @@
 #include <cstdint>
 #include <span>
 
+#include "ops/panel.h"
+
 namespace co2 {
 
-class frmMain;
-class MessageBoxes;
-class Transactions;
-
-class ParametersPanel {
+class ParametersPanel : public Panel {
 public:
-    ParametersPanel(frmMain &window, Transactions &transactions, MessageBoxes &boxes);
+    using Panel::Panel;
     void cmdREADSClick(int index);
     void cmdSetClick(int index);
     void decode(std::span<const std::uint8_t> reply);
-
-private:
-    frmMain &m_window;
-    Transactions &m_transactions;
-    MessageBoxes &m_boxes;
 };
 
 } // namespace co2

@@ -94,44 +94,46 @@ void SerialLink::startup()
     }
 }
 
-void SerialLink::portSelection()
+bool SerialLink::closeAndTakeSelectedPort()
 {
-    MainState &state = m_window.state;
     if (m_port.PortOpen())
         m_port.setPortOpen(false);
 
     const int position = m_window.Combo1->currentIndex();
     if (position < 0) {
         m_boxes.show(kSelectPort);
-        return;
+        return false;
     }
     m_port.setCommPort(static_cast<std::int16_t>(position + 1));
-    state.CommNum = m_port.CommPort();
-    m_port.setSettings(lineSettings(state.CommRate));
-    if (m_port.PortOpen())
-        return;
+    m_window.state.CommNum = m_port.CommPort();
+    return true;
+}
 
+void SerialLink::openLink()
+{
     // A refused open is not reported here: the next guarded send finds the port closed.
     m_port.setPortOpen(true);
     OpenOnComm();
-    state.CommReady = true;
+    m_window.state.CommReady = true;
+}
+
+void SerialLink::portSelection()
+{
+    if (!closeAndTakeSelectedPort())
+        return;
+    m_port.setSettings(lineSettings(m_window.state.CommRate));
+    if (m_port.PortOpen())
+        return;
+    openLink();
 }
 
 void SerialLink::saveSettings()
 {
-    MainState &state = m_window.state;
-    if (m_port.PortOpen())
-        m_port.setPortOpen(false);
-
-    const int position = m_window.Combo1->currentIndex();
-    if (position < 0) {
-        m_boxes.show(kSelectPort);
+    if (!closeAndTakeSelectedPort())
         return;
-    }
-    m_port.setCommPort(static_cast<std::int16_t>(position + 1));
-    state.CommNum = m_port.CommPort();
 
     // The selected rate, else the first entry's; text typed into the list is never used.
+    MainState &state = m_window.state;
     const QComboBox &rates = *m_window.Combo2;
     if (const auto rate = entryNumber(rates, std::max(rates.currentIndex(), 0)))
         state.CommRate = *rate;
@@ -142,9 +144,7 @@ void SerialLink::saveSettings()
                      BoxIcon::Exclamation);
         return;
     }
-    m_port.setPortOpen(true);
-    OpenOnComm();
-    state.CommReady = true;
+    openLink();
 
     // Written to a new file and renamed over the old one: a failure never leaves a damaged file.
     QSaveFile file(commSetPath());

@@ -22,6 +22,12 @@ public:
     QString commSetPath() const;
 
 private:
+    // The steps port selection and saving share: close the link, then take the port of the
+    // selected Combo1 entry (false, after "请选择端口", when none is selected).
+    bool closeAndTakeSelectedPort();
+    // Open, OpenOnComm, and the link counts as ready whether or not the port opened.
+    void openLink();
+
     frmMain &m_window;
     SerialFacility &m_port;
     MessageBoxes &m_boxes;
