@@ -1,0 +1,93 @@
+#pragma once
+// The whole tool on a fake serial facility: what the handlers do to the controls, the state, the
+// facility's call log and the message boxes, without a line.
+
+#include "fake_serial_facility.h"
+#include "modbus/requests.h"
+#include "tool_fixture.h"
+#include "wire_bytes.h"
+
+#include <QColor>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPushButton>
+
+#include <functional>
+#include <memory>
+
+namespace co2::test {
+
+inline const QByteArray kCom4At19200 = QByteArrayLiteral("4,19200\r\n");
+
+// A port that is absent or held by another program.
+inline void refusingOpen(FakeSerialFacility &port)
+{
+    port.refuseOpen = true;
+}
+
+class FakeTool {
+public:
+    // Writes comm.set (unless commSet is null), lets the test prepare the facility, runs start-up
+    // and forgets what start-up logged. With the default file COM4 opens at 19200.
+    explicit FakeTool(const QByteArray &commSet = kCom4At19200,
+                      const std::function<void(FakeSerialFacility &)> &prepare = {})
+    {
+        if (!commSet.isNull())
+            tool.writeCommSet(commSet);
+        auto facility = std::make_unique<FakeSerialFacility>();
+        port = facility.get();
+        if (prepare)
+            prepare(*port);
+        tool.start(std::move(facility));
+        port->log.clear();
+    }
+
+    frmMain &window() { return tool.window(); }
+    MainState &state() { return tool.state(); }
+    RecordedMessageBoxes &boxes() { return tool.boxes; }
+
+    // A button by its control name, array elements as "cmdREADS_1".
+    QPushButton *button(const QString &name) { return window().findChild<QPushButton *>(name); }
+    void click(const QString &name) { tool.click(button(name)); }
+
+    void setMeasurementFields(const QString &station, const QString &function, const QString &start,
+                              const QString &count)
+    {
+        window().txtStationID->setText(station);
+        window().txtFunID->setText(function);
+        window().txtStartID->setText(start);
+        window().txtDataLength->setText(count);
+    }
+
+    ToolFixture tool;
+    FakeSerialFacility *port = nullptr;
+};
+
+inline QColor textColour(const QLineEdit *box)
+{
+    return box->palette().color(QPalette::Text);
+}
+
+inline void setTextColour(QLineEdit *box, const QColor &colour)
+{
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Text, colour);
+    box->setPalette(palette);
+}
+
+inline MessageBox appBox(const QString &text)
+{
+    return MessageBox{text, kApplicationTitle, BoxIcon::None};
+}
+
+} // namespace co2::test
+
+// QCOMPARE of recorded boxes prints them on a mismatch (found by argument-dependent lookup).
+namespace co2 {
+inline char *toString(const MessageBox &box)
+{
+    const QString icon = box.icon == BoxIcon::Exclamation ? QStringLiteral("exclamation") : QStringLiteral("no icon");
+    return qstrdup(qPrintable(QStringLiteral("{\"%1\", \"%2\", %3}").arg(box.text, box.title, icon)));
+}
+} // namespace co2
