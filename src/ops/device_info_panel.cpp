@@ -1,6 +1,7 @@
 #include "ops/device_info_panel.h"
 
 #include "modbus/transactions.h"
+#include "ops/measurement.h"
 #include "ops/device_info.h"
 #include "platform/code_page.h"
 #include "platform/message_box.h"
@@ -13,7 +14,7 @@ namespace co2 {
 void DeviceInfoPanel::Command2Click()
 {
     if (!m_transactions.DirectSend(deviceInformation(m_window.txtStationID->text().toStdString())))
-        m_boxes.show(QStringLiteral("你输入的设备地址格式有误!"));
+        m_boxes.show(QString::fromUtf8(kBadStationMessage));
 }
 
 void DeviceInfoPanel::decode(std::span<const std::uint8_t> reply)

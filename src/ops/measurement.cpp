@@ -8,7 +8,7 @@ std::optional<std::string> checkMeasurementFields(std::string_view station, std:
                                                   std::string_view dataLength, std::string_view start)
 {
     if (!isNumericText(station))
-        return "你输入的设备地址格式有误!";
+        return kBadStationMessage;
     if (!isNumericText(function))
         return "你输入的功能码格式有误!";
     const std::optional<double> count = readNumber(dataLength);

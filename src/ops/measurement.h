@@ -12,6 +12,10 @@ namespace co2 {
 
 inline constexpr int kValueBoxes = 4; // txtValue(0..3)
 
+// Also the refusal of a device address that a parameter write or the device information request
+// cannot form.
+inline constexpr char kBadStationMessage[] = "你输入的设备地址格式有误!";
+
 // The message of the first field that fails, or nothing when all pass. Order: device address,
 // function code, data length, start address (each must be numeric text), then the data length's
 // integer part must lie in 1..7.

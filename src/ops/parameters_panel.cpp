@@ -1,6 +1,7 @@
 #include "ops/parameters_panel.h"
 
 #include "modbus/transactions.h"
+#include "ops/measurement.h"
 #include "ops/parameters.h"
 #include "platform/message_box.h"
 #include "shell/frm_main.h"
@@ -31,7 +32,7 @@ void ParametersPanel::cmdSetClick(int index)
     const Request write = parameterWrite(m_window.txtStationID->text().toStdString(), index, std::get<float>(value));
     // The value is prepared within 0..65535, so only the device address can leave the frame unformed.
     if (!m_transactions.DirectSend(write))
-        m_boxes.show(QStringLiteral("你输入的设备地址格式有误!"));
+        m_boxes.show(QString::fromUtf8(kBadStationMessage));
 }
 
 void ParametersPanel::decode(std::span<const std::uint8_t> reply)
