@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace co2::test {
 
@@ -28,19 +29,27 @@ inline void refusingOpen(FakeSerialFacility &port)
 
 class FakeTool {
 public:
-    // Writes comm.set (unless commSet is null), lets the test prepare the facility, runs start-up
-    // and forgets what start-up logged. With the default file COM4 opens at 19200.
+    // Writes comm.set (unless commSet is null) and starts. With the default file COM4 opens at 19200.
     explicit FakeTool(const QByteArray &commSet = kCom4At19200,
                       const std::function<void(FakeSerialFacility &)> &prepare = {})
     {
         if (!commSet.isNull())
             tool.writeCommSet(commSet);
+        start(prepare);
+    }
+    // The program folder only, for a test that prepares it before start().
+    struct NotStarted {};
+    explicit FakeTool(NotStarted) {}
+
+    // Lets the test prepare the facility, runs start-up and moves what it logged to startupLog.
+    void start(const std::function<void(FakeSerialFacility &)> &prepare = {})
+    {
         auto facility = std::make_unique<FakeSerialFacility>();
         port = facility.get();
         if (prepare)
             prepare(*port);
         tool.start(std::move(facility));
-        port->log.clear();
+        startupLog = std::exchange(port->log, {});
     }
 
     frmMain &window() { return tool.window(); }
@@ -62,6 +71,7 @@ public:
 
     ToolFixture tool;
     FakeSerialFacility *port = nullptr;
+    QStringList startupLog;
 };
 
 inline QColor textColour(const QLineEdit *box)
