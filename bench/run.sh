@@ -1,0 +1,27 @@
+#!/bin/sh
+# Benchmark: the tool polling the virtual sensor at 50 ms at 19200, 9600 and 4800 baud, against the
+# line's own time and a libmodbus client, plus start-up, memory and CPU of build/bin/co2tool's
+# build next to a bare Qt window. Prints the table and writes it to build/bench/report.md.
+#
+#   bench/run.sh [seconds]     seconds of each cyclic run (default 60)
+set -eu
+seconds=${1:-60}
+root=$(cd "$(dirname "$0")/.." && pwd)
+tree="$root/build-bench"
+
+missing=""
+for package in libmodbus-dev qt6-base-dev qt6-serialport-dev cmake ninja-build pkg-config; do
+  dpkg -s "$package" >/dev/null 2>&1 || missing="$missing $package"
+done
+if [ -n "$missing" ]; then
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo=sudo
+  $sudo apt-get install -y --no-upgrade $missing
+fi
+
+# A build tree of its own, so the normal build and its tests stay as they are.
+cmake -S "$root" -B "$tree" -G Ninja -DCO2_BENCH=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+ninja -C "$tree" co2bench
+
+mkdir -p "$root/build/bench"
+QT_QPA_PLATFORM=offscreen "$tree/bin/co2bench" "$seconds" "$root/build/bench/report.md"
