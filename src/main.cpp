@@ -1,5 +1,6 @@
 #include "platform/message_box.h"
 #include "platform/serial_facility.h"
+#include "platform/stop_signals.h"
 #include "shell/co2_tool.h"
 #include "shell/frm_main.h"
 
@@ -16,5 +17,6 @@ int main(int argc, char *argv[])
     boxes.setParent(&tool.window());
     tool.load();
     tool.window().show();
+    co2::quitOnStopSignals(app);
     return app.exec();
 }

@@ -10,7 +10,7 @@ log="$bin/virtual-sensor.log"
 
 "$bin/virtual-sensor" --link "$bin/ports/COM4" "$@" >"$log" &
 sensor=$!
-trap 'kill "$sensor" 2>/dev/null || true; wait "$sensor" 2>/dev/null || true' EXIT INT TERM
+trap 'kill "$sensor" 2>/dev/null || true; wait "$sensor" 2>/dev/null || true' EXIT INT TERM HUP
 
 # The sensor prints its "ready" line once the port link exists.
 tries=0

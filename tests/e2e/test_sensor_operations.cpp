@@ -68,7 +68,8 @@ private:
             return {};
         const Exchange seen = parseExchange(sensor->exchangeLines().at(before));
         const QString dump = QLatin1Char(' ') + seen.reply;
-        QTest::qWaitFor([&] { return tool->window().txtState->toPlainText() == dump; }, 5000);
+        if (!QTest::qWaitFor([&] { return tool->window().txtState->toPlainText() == dump; }, 5000))
+            return {};
         return seen;
     }
 

@@ -171,15 +171,18 @@ int runSensor(const SerialLine &line, SensorDevice &device, FaultPlan &faults, c
     sigemptyset(&stopSignals);
     sigaddset(&stopSignals, SIGINT);
     sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGHUP); // the terminal that started the sensor was closed
     sigset_t waitMask;
     // Stop signals are blocked except while waiting, so that a stop is never missed between checks.
     sigprocmask(SIG_BLOCK, &stopSignals, &waitMask);
     sigdelset(&waitMask, SIGINT);
     sigdelset(&waitMask, SIGTERM);
+    sigdelset(&waitMask, SIGHUP);
     struct sigaction action{};
     action.sa_handler = onStopSignal;
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGHUP, &action, nullptr);
 
     Exchange exchange(device, faults, timing);
     Clock::time_point nextSecond = Clock::now() + std::chrono::seconds(1);
