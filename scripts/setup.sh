@@ -13,7 +13,10 @@ for package in $PACKAGES; do
 done
 if [ -n "$missing" ]; then
     sudo=""
-    [ "$(id -u)" -eq 0 ] || sudo=sudo
+    if [ "$(id -u)" -ne 0 ]; then
+        command -v sudo >/dev/null || { echo "Missing:$missing. Run as root, or install sudo." >&2; exit 1; }
+        sudo=sudo
+    fi
     echo "Installing:$missing"
     $sudo apt-get update
     # shellcheck disable=SC2086
