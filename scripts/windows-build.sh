@@ -12,7 +12,7 @@ bash scripts/windows-qt.sh
 qt_prefix=$(co2_qt_prefix)
 
 # The virtual sensor is a Linux program: it comes from the Linux build.
-linux_build=$co2_root/build
+linux_build=${CO2_LINUX_BUILD:-$co2_root/build}
 [ -f "$linux_build/build.ninja" ] || cmake -S . -B "$linux_build" -G Ninja
 ninja -C "$linux_build" virtual-sensor
 
@@ -24,4 +24,4 @@ ninja -C "$win_build"
 echo "co2tool.exe: $(stat -c %s "$win_build/bin/co2tool.exe") bytes"
 
 # Under one X display from the start: Wine's desktop process keeps the display it started with.
-xvfb-run -a -s "-screen 0 1280x1024x24" bash scripts/windows-test.sh
+xvfb-run -a -e /dev/stderr -s "-screen 0 1280x1024x24" bash scripts/windows-test.sh

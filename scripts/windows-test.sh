@@ -4,13 +4,15 @@
 set -euo pipefail
 source "$(dirname "$0")/windows-env.sh"
 cd "$co2_root"
-linux_build=$co2_root/build
+linux_build=${CO2_LINUX_BUILD:-$co2_root/build}
 win_build=$co2_root/build-windows
 
 # Wine: a prefix of its own; its server started apart from our output pipes, ended at the end.
 export WINEPREFIX=$win_build/wine WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-# Chinese Windows: the ANSI code page is 936, as on the technicians' PCs.
-export LANG=zh_CN.UTF-8
+# Chinese Windows: the ANSI code page is 936, as on the technicians' PCs. Wine takes it from the
+# Unix locale, compiled into the cache folder when missing (the system's locales stay as they are).
+export LOCPATH=$co2_cache/locale LANG=zh_CN.UTF-8
+[ -d "$LOCPATH/$LANG" ] || { mkdir -p "$LOCPATH" && localedef -i zh_CN -f UTF-8 "$LOCPATH/$LANG"; }
 # Wine drops variables starting with QT_: it passes WINEQT_* on without the prefix.
 export WINEQT_FORCE_STDERR_LOGGING=1
 wineserver=/usr/lib/wine/wineserver64
@@ -21,12 +23,18 @@ finish() {
 }
 trap finish EXIT
 "$wineserver" -p </dev/null >/dev/null 2>&1
-[ -f "$WINEPREFIX/system.reg" ] || /usr/lib/wine/wine64 wineboot -i </dev/null >/dev/null 2>&1
+# Wine's services start with the first Wine program and keep its output open: start them here.
+if [ -f "$WINEPREFIX/system.reg" ]; then
+    /usr/lib/wine/wine64 wineboot </dev/null >/dev/null 2>&1
+else
+    /usr/lib/wine/wine64 wineboot -i </dev/null >/dev/null 2>&1
+fi
 
 # COM5 of the Windows build is the virtual sensor's pseudo-terminal.
 sensor_link=$win_build/virtual-sensor-link
 export CO2_SENSOR_LOG=$win_build/virtual-sensor.log
-"$linux_build/bin/virtual-sensor" --link "$sensor_link" >"$CO2_SENSOR_LOG" 2>&1 </dev/null &
+# Device text 中文CO2-100 in code page 936.
+"$linux_build/bin/virtual-sensor" --link "$sensor_link" --device-text-hex D6D0CEC4434F322D313030 >"$CO2_SENSOR_LOG" 2>&1 </dev/null &
 sensor_pid=$!
 for _ in $(seq 100); do
     grep -q '^ready' "$CO2_SENSOR_LOG" && break

@@ -14,8 +14,10 @@ namespace co2 {
 namespace {
 
 constexpr DWORD readChunk = 4096;
-// A read returns as soon as a byte is there, or empty after this long; then the next one starts.
-constexpr DWORD idleReadMs = 250;
+// A read waits for the first byte as long as it takes (the I/O thread also waits for output and
+// for the stop), then returns once the line has been quiet this long. A total timeout is no use:
+// Wine completes it as an error, and its "return at once when bytes are there" never returns.
+constexpr DWORD quietLineMs = 1;
 constexpr DWORD lineErrors = CE_FRAME | CE_RXPARITY | CE_OVERRUN | CE_RXOVER | CE_BREAK;
 
 // "COMn" is the device namespace's name, which also reaches COM10 and above.
@@ -55,9 +57,7 @@ bool applyLine(HANDLE port, std::int32_t baud)
 bool prepare(HANDLE port, std::int32_t baud)
 {
     COMMTIMEOUTS timeouts{};
-    timeouts.ReadIntervalTimeout = MAXDWORD;
-    timeouts.ReadTotalTimeoutMultiplier = MAXDWORD;
-    timeouts.ReadTotalTimeoutConstant = idleReadMs;
+    timeouts.ReadIntervalTimeout = quietLineMs;
     return SetupComm(port, readChunk, readChunk) && applyLine(port, baud)
         && SetCommTimeouts(port, &timeouts)
         && PurgeComm(port, PURGE_RXCLEAR | PURGE_TXCLEAR | PURGE_RXABORT | PURGE_TXABORT);

@@ -1,8 +1,8 @@
 #pragma once
 // The serial facility on the Win32 serial API, for Windows where QtSerialPort is not built.
 // COMn opens as \\.\COMn (or the ports/COMn mapping), exclusively; one I/O thread per open port
-// reads and writes with overlapped I/O and read timeouts (no comm events, which Wine does not
-// provide on a pseudo-terminal) and hands received bytes to the GUI thread as queued calls.
+// reads and writes with overlapped I/O and an interval timeout (no comm events, which Wine does
+// not provide on a pseudo-terminal) and hands received bytes to the GUI thread as queued calls.
 
 #include "platform/buffered_serial_facility.h"
 

@@ -1,0 +1,41 @@
+#pragma once
+// The Linux virtual sensor that scripts/windows-test.sh runs for the Windows build's tests: its
+// pseudo-terminal is mapped as a COM port of the Wine prefix, and its log file tells what
+// reached it. CO2_SENSOR_PORT names the port number, CO2_SENSOR_LOG the log (a Unix path).
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QStringList>
+
+namespace co2::test {
+
+struct Exchange {
+    QString request; // hex as the sensor logged it: "01 03 00 00 00 02 C4 0B"
+    QString reply;
+};
+
+class SensorOnCom {
+public:
+    // 0 when the script did not set one up.
+    static std::int16_t port() { return std::int16_t(qEnvironmentVariableIntValue("CO2_SENSOR_PORT")); }
+
+    // "<time> request <hex> | reply <hex> | fault <names>", oldest first.
+    static QList<Exchange> exchanges()
+    {
+        // Wine shows the Unix file system as drive Z:.
+        QFile log(QStringLiteral("Z:") + qEnvironmentVariable("CO2_SENSOR_LOG"));
+        QList<Exchange> seen;
+        if (!log.open(QIODevice::ReadOnly | QIODevice::Text))
+            return seen;
+        static const QRegularExpression pattern(
+            QStringLiteral(R"(request ([0-9A-F ]+) \| reply ([0-9A-F -]+) \|)"));
+        for (const QByteArray &line : log.readAll().split('\n')) {
+            const auto match = pattern.match(QString::fromLatin1(line));
+            if (match.hasMatch())
+                seen.append({match.captured(1).trimmed(), match.captured(2).trimmed()});
+        }
+        return seen;
+    }
+};
+
+} // namespace co2::test
