@@ -16,9 +16,9 @@ export LOCPATH=$co2_cache/locale LANG=zh_CN.UTF-8
 # Wine drops variables starting with QT_: it passes WINEQT_* on without the prefix.
 export WINEQT_FORCE_STDERR_LOGGING=1
 wineserver=/usr/lib/wine/wineserver64
-sensor_pid=
+pids=()
 finish() {
-    [ -n "$sensor_pid" ] && kill "$sensor_pid" 2>/dev/null && wait "$sensor_pid" 2>/dev/null
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; done
     "$wineserver" -k 2>/dev/null || true
 }
 trap finish EXIT
@@ -30,18 +30,31 @@ else
     /usr/lib/wine/wine64 wineboot -i </dev/null >/dev/null 2>&1
 fi
 
-# COM5 of the Windows build is the virtual sensor's pseudo-terminal.
-sensor_link=$win_build/virtual-sensor-link
-export CO2_SENSOR_LOG=$win_build/virtual-sensor.log
-# Device text 中文CO2-100 in code page 936.
-"$linux_build/bin/virtual-sensor" --link "$sensor_link" --device-text-hex D6D0CEC4434F322D313030 >"$CO2_SENSOR_LOG" 2>&1 </dev/null &
-sensor_pid=$!
-for _ in $(seq 100); do
-    grep -q '^ready' "$CO2_SENSOR_LOG" && break
-    sleep 0.1
-done
-grep -q '^ready' "$CO2_SENSOR_LOG" || { cat "$CO2_SENSOR_LOG"; echo "virtual sensor not ready"; exit 1; }
-ln -sfn "$(readlink -f "$sensor_link")" "$WINEPREFIX/dosdevices/com5"
-export CO2_SENSOR_PORT=5
+# Starts a virtual sensor on COM<n> of the Wine prefix: start_sensor n log [options]
+start_sensor() {
+    local n=$1 log=$2 link=$win_build/virtual-sensor-com$1
+    shift 2
+    "$linux_build/bin/virtual-sensor" --link "$link" "$@" >"$log" 2>&1 </dev/null &
+    pids+=($!)
+    sensor_pid=$!
+    for _ in $(seq 100); do
+        grep -q '^ready' "$log" && break
+        sleep 0.1
+    done
+    grep -q '^ready' "$log" || { cat "$log"; echo "virtual sensor not ready"; exit 1; }
+    ln -sfn "$(readlink -f "$link")" "$WINEPREFIX/dosdevices/com$n"
+}
+
+# COM5: the sensor for the operations, device text 中文CO2-100 in code page 936.
+export CO2_SENSOR_PORT=5 CO2_SENSOR_LOG=$win_build/virtual-sensor.log
+start_sensor 5 "$CO2_SENSOR_LOG" --device-text-hex D6D0CEC4434F322D313030
+
+# COM6: a sensor that goes away when the test asks for it by creating the request file.
+export CO2_VANISHING_PORT=6 CO2_VANISH_REQUEST=$win_build/vanish-com6
+rm -f "$CO2_VANISH_REQUEST"
+start_sensor 6 "$win_build/virtual-sensor-com6.log"
+vanishing_pid=$sensor_pid
+(while [ ! -e "$CO2_VANISH_REQUEST" ]; do sleep 0.1; done; kill "$vanishing_pid") &
+pids+=($!)
 
 ctest --test-dir "$win_build" --output-on-failure

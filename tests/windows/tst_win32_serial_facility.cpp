@@ -1,10 +1,12 @@
 // The Win32 serial layer under Wine on COM5, the virtual sensor on the other end: opening by the
-// device name, exclusive use, the receive threshold, discarding, and refused calls.
+// device name, exclusive use, the receive threshold, discarding, refused calls; and on COM6 a
+// sensor that goes away while the port is open.
 
 #include "platform/win32_serial_facility.h"
 #include "sensor_on_com.h"
 #include "wire_bytes.h"
 
+#include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -114,6 +116,28 @@ private slots:
         QVERIFY(port->setSettings(QStringLiteral("9600,N,8,1"))); // applied while open
         QVERIFY(port->setPortOpen(false));
         QVERIFY(!port->setOutput(measurementRequest));
+    }
+
+    void vanishedDeviceClosesThePortWithANonReceiveEvent()
+    {
+        const auto vanishing = std::int16_t(qEnvironmentVariableIntValue("CO2_VANISHING_PORT"));
+        QVERIFY2(vanishing > 0, "run by scripts/windows-test.sh");
+        Win32SerialFacility facility(programDir.path());
+        QVERIFY(facility.setCommPort(vanishing));
+        QVERIFY(facility.setPortOpen(true));
+        QSignalSpy events(&facility, &SerialFacility::OnComm);
+
+        // The script stops that sensor, which takes its pseudo-terminal away, as an unplugged adapter does.
+        QFile request(QStringLiteral("Z:") + qEnvironmentVariable("CO2_VANISH_REQUEST"));
+        QVERIFY(request.open(QIODevice::WriteOnly));
+        request.close();
+        QTRY_COMPARE(events.count(), 1);
+        QCOMPARE(facility.CommEvent(), int(DeviceLostEvent));
+        QVERIFY(!facility.PortOpen());
+        QVERIFY(!facility.setOutput(measurementRequest));
+        // Once closed, the port stays quiet.
+        QTest::qWait(200);
+        QCOMPARE(events.count(), 1);
     }
 
     void absentPortIsRefused()
