@@ -22,6 +22,7 @@ finish() {
     "$wineserver" -k 2>/dev/null || true
 }
 trap finish EXIT
+mkdir -p "$WINEPREFIX"
 "$wineserver" -p </dev/null >/dev/null 2>&1
 # Wine's services start with the first Wine program and keep its output open: start them here.
 if [ -f "$WINEPREFIX/system.reg" ]; then
