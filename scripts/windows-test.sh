@@ -18,7 +18,7 @@ export WINEQT_FORCE_STDERR_LOGGING=1
 wineserver=/usr/lib/wine/wineserver64
 pids=()
 finish() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; done
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; done
     "$wineserver" -k 2>/dev/null || true
 }
 trap finish EXIT
