@@ -9,7 +9,9 @@
 #include <QFileInfo>
 #include <QTest>
 
+#ifndef Q_OS_WIN
 #include <unistd.h>
+#endif
 
 using namespace co2;
 using namespace co2::test;
@@ -151,8 +153,13 @@ private slots:
     {
         QFETCH(QString, obstacle);
         const bool readOnlyFolder = obstacle == QLatin1String("read-only folder");
+#ifdef Q_OS_WIN
+        if (readOnlyFolder)
+            QSKIP("Windows ignores a folder's read-only attribute");
+#else
         if (readOnlyFolder && ::geteuid() == 0)
             QSKIP("root writes into a read-only folder");
+#endif
         FakeTool tool{FakeTool::NotStarted{}};
         const QString dir = tool.tool.programDir();
         if (readOnlyFolder)
