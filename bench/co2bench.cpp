@@ -27,15 +27,15 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QSocketNotifier>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QThread>
 #include <QTimer>
 
-#include <sys/resource.h>
-
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <map>
 
 using namespace co2;
@@ -60,6 +60,11 @@ struct LineBudget {
     bool fitsInterval() const { return shortestCycleUs() <= kIntervalMs * 1000.0; }
 };
 
+QCoreApplication &app()
+{
+    return *QCoreApplication::instance();
+}
+
 QString programDir()
 {
     return QCoreApplication::applicationDirPath();
@@ -77,11 +82,10 @@ void runEventLoopFor(int ms)
     loop.exec();
 }
 
+// User + sys of every thread of this process, to the ns (getrusage counts in scheduler ticks).
 long long ownCpuUs()
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1'000'000LL + usage.ru_utime.tv_usec + usage.ru_stime.tv_usec;
+    return cpuNs() / 1000;
 }
 
 bool writeFile(const QString &path, const QByteArray &content)
@@ -101,6 +105,23 @@ bool isMeasurementReply(const QByteArray &bytes)
 // ---------------------------------------------------------------------------------------------
 // The tool's window polling at 50 ms, in this process, on the real serial layer.
 
+// QSerialPort only queues a frame; its write notifier puts it on the line from the event loop.
+// Seen application-wide, the notifier's activation is the moment the bytes are written.
+class WriteNotifierWatch final : public QObject {
+public:
+    std::function<void(Clock::time_point)> onWrite;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::SockAct && onWrite) {
+            if (const auto *notifier = qobject_cast<QSocketNotifier *>(watched); notifier && notifier->type() == QSocketNotifier::Write)
+                onWrite(Clock::now());
+        }
+        return false;
+    }
+};
+
 struct CyclicResult {
     long baud = 0;
     double seconds = 0;
@@ -110,12 +131,15 @@ struct CyclicResult {
     int events = 0;           // receive events handled
     int goodReplies = 0;      // a whole reply with a good CRC, its value shown in txtValue(0)
     int misframed = 0;        // events that took anything else
+    QString misframedShown;   // txtValue(0) after the last of them
     int sensorAnswered = 0;
     int sensorIgnored = 0;
     int boxes = 0;
     std::vector<double> periodMs, exchangeUs;
+    std::vector<double> writeDelayUs; // frame queued -> written from the event loop
+    std::vector<double> handlerUs;    // the reply handler, receive event -> value shown
     double cpuUsPerSecond = 0;
-    long rssBeforeKb = 0, rssAfterKb = 0;
+    long rssBeforeKb = 0, rssMiddleKb = 0, rssAfterKb = 0;
     QString error;
 };
 
@@ -145,19 +169,30 @@ CyclicResult cyclicRun(long baud, int seconds, const QString &logPath)
 
     Clock::time_point lastWritten{};
     bool answered = true;
+    bool writePending = false;
+    WriteNotifierWatch writes;
+    writes.onWrite = [&](Clock::time_point at) {
+        if (writePending)
+            result.writeDelayUs.push_back(std::chrono::duration<double, std::micro>(at - lastWritten).count());
+        writePending = false;
+    };
+    app().installEventFilter(&writes);
     port.onWritten = [&](Clock::time_point at) {
         if (result.written > 0)
             result.periodMs.push_back(std::chrono::duration<double, std::milli>(at - lastWritten).count());
         ++result.written;
         lastWritten = at;
         answered = false;
+        writePending = true;
     };
-    port.onHandled = [&](Clock::time_point at, const QByteArray &taken) {
+    port.onHandled = [&](Clock::time_point raised, Clock::time_point at, const QByteArray &taken) {
         ++result.events;
+        result.handlerUs.push_back(std::chrono::duration<double, std::micro>(at - raised).count());
         const auto *data = reinterpret_cast<const std::uint8_t *>(taken.constData());
         if (!isMeasurementReply(taken)
             || w.txtValue(0)->text() != QString::number((data[3] << 8) | data[4])) {
             ++result.misframed;
+            result.misframedShown = w.txtValue(0)->text();
             return;
         }
         ++result.goodReplies;
@@ -172,6 +207,7 @@ CyclicResult cyclicRun(long baud, int seconds, const QString &logPath)
     const Clock::time_point start = Clock::now();
     w.txtTimerSet->setText(QString::number(kIntervalMs));
     w.cmdOneM->click();
+    QTimer::singleShot(seconds * 500, [&] { result.rssMiddleKb = residentKb(); });
     runEventLoopFor(seconds * 1000);
     w.cmdStopOnce->click();
     const long long cpuUs = ownCpuUs() - cpuStart;
@@ -185,12 +221,51 @@ CyclicResult cyclicRun(long baud, int seconds, const QString &logPath)
     result.boxes = int(boxes.shown.size());
     port.onWritten = {};
     port.onHandled = {};
+    app().removeEventFilter(&writes);
     sensor.stop();
     for (const QString &line : sensor.exchangeLines()) {
         if (!line.contains(QStringLiteral("| reply - |")))
             ++result.sensorAnswered;
     }
     result.sensorIgnored = sensor.ignoredLines();
+    return result;
+}
+
+// The window idle with its port open, in this process: once as it starts, with the keyboard
+// focus where Qt puts it, and once with no focus.
+struct IdleResult {
+    QString focus;
+    double withFocusPercent = 0, withoutFocusPercent = 0;
+    QString error;
+};
+
+IdleResult idleRun(const QString &logPath)
+{
+    IdleResult result;
+    QTemporaryDir folder;
+    SensorChild sensor(program(QStringLiteral("virtual-sensor")), logPath);
+    if (!sensor.start(folder.filePath(QStringLiteral("ports/COM4")), {})) {
+        result.error = QStringLiteral("the virtual sensor did not start");
+        return result;
+    }
+    writeFile(folder.filePath(QStringLiteral("comm.set")), "4,19200\r\n");
+    const auto port = createSerialFacility(folder.path());
+    RecordedMessageBoxes boxes;
+    Co2Tool tool(*port, boxes, folder.path());
+    tool.load();
+    tool.window().show();
+    runEventLoopFor(1000);
+    auto cpuPercentOver = [](int ms) {
+        const long long start = ownCpuUs();
+        runEventLoopFor(ms);
+        return double(ownCpuUs() - start) / (ms * 10.0);
+    };
+    QWidget *focus = QApplication::focusWidget();
+    result.focus = focus ? focus->objectName() : QStringLiteral("none");
+    result.withFocusPercent = cpuPercentOver(kIdleSeconds * 500);
+    if (focus)
+        focus->clearFocus();
+    result.withoutFocusPercent = cpuPercentOver(kIdleSeconds * 500);
     return result;
 }
 
@@ -232,7 +307,8 @@ PeerResult peerRun(long baud, int seconds, const QString &logPath)
 
 class ProbedProcess {
 public:
-    ProbedProcess(const QString &programPath, const QString &probeOut, const QMap<QString, QString> &probeEnv)
+    ProbedProcess(const QString &programPath, const QStringList &arguments, const QString &probeOut,
+                  const QMap<QString, QString> &probeEnv)
         : m_probeOut(probeOut)
     {
         QFile::remove(probeOut);
@@ -246,7 +322,7 @@ public:
         m_process.setStandardOutputFile(QProcess::nullDevice());
         m_process.setStandardErrorFile(QProcess::nullDevice());
         m_startedNs = monotonicNs();
-        m_process.start(programPath, {});
+        m_process.start(programPath, arguments);
     }
     ~ProbedProcess()
     {
@@ -301,7 +377,7 @@ struct StartupResult {
 };
 
 struct CostResult {
-    StartupResult tool, bare;
+    StartupResult tool, bare, labelled;
     double toolIdleCpuPercent = 0, bareIdleCpuPercent = 0;
     double toolPollingCpuPercent = 0;
     double pollingSeconds = 0;
@@ -332,10 +408,17 @@ CostResult costRuns(int pollingSeconds, const QString &workDir)
     const QString tool = program(QStringLiteral("co2tool"));
     const QString bare = program(QStringLiteral("bare_window"));
 
-    // Alternating, after one warm-up of each, so both meet the same page cache and load.
+    struct Candidate {
+        QString path;
+        QStringList arguments;
+        StartupResult *into;
+    };
+    const Candidate candidates[] = {{tool, {}, &result.tool}, {bare, {}, &result.bare},
+                                    {bare, {QStringLiteral("--label")}, &result.labelled}};
+    // In turn, after one warm-up of each, so that all meet the same page cache and load.
     for (int run = -1; run < kStartupRuns; ++run) {
-        for (auto [path, into] : {std::pair{tool, &result.tool}, std::pair{bare, &result.bare}}) {
-            ProbedProcess p(path, probeOut, {{QStringLiteral("CO2_PROBE_EXIT"), QStringLiteral("1")}});
+        for (const auto &[path, arguments, into] : candidates) {
+            ProbedProcess p(path, arguments, probeOut, {{QStringLiteral("CO2_PROBE_EXIT"), QStringLiteral("1")}});
             if (!p.waitShown()) {
                 result.error = QStringLiteral("no window from ") + path;
                 return result;
@@ -350,7 +433,7 @@ CostResult costRuns(int pollingSeconds, const QString &workDir)
     }
 
     for (auto [path, into] : {std::pair{tool, &result.toolIdleCpuPercent}, std::pair{bare, &result.bareIdleCpuPercent}}) {
-        ProbedProcess p(path, probeOut, {});
+        ProbedProcess p(path, {}, probeOut, {});
         if (!p.waitShown()) {
             result.error = QStringLiteral("no window from ") + path;
             return result;
@@ -359,7 +442,7 @@ CostResult costRuns(int pollingSeconds, const QString &workDir)
         *into = cpuPercentOver(p.pid(), kIdleSeconds);
     }
 
-    ProbedProcess polling(tool, probeOut, {{QStringLiteral("CO2_PROBE_INTERVAL"), QString::number(kIntervalMs)}});
+    ProbedProcess polling(tool, {}, probeOut, {{QStringLiteral("CO2_PROBE_INTERVAL"), QString::number(kIntervalMs)}});
     if (!polling.waitShown()) {
         result.error = QStringLiteral("no window from ") + tool;
         return result;
@@ -382,8 +465,10 @@ QString number(double value, int decimals = 1)
     return QString::number(value, 'f', decimals);
 }
 
-QString verdict(bool met)
+QString verdict(bool met, bool measured = true)
 {
+    if (!measured)
+        return QStringLiteral("not measured");
     return met ? QStringLiteral("met") : QStringLiteral("**missed**");
 }
 
@@ -411,7 +496,8 @@ double maxDeviation(const std::vector<double> &periods)
     return worst;
 }
 
-QString report(int seconds, const QList<CyclicResult> &runs, const QList<PeerResult> &peers, const CostResult &cost)
+QString report(int seconds, const QList<CyclicResult> &runs, const QList<PeerResult> &peers, const CostResult &cost,
+               const IdleResult &idle)
 {
     QStringList header{QStringLiteral("50 ms cyclic run")};
     QList<Row> rows;
@@ -437,7 +523,9 @@ QString report(int seconds, const QList<CyclicResult> &runs, const QList<PeerRes
         return QStringLiteral("%1 / %2").arg(r.events).arg(r.windowEvents);
     });
     add(QStringLiteral("replies decoded (good CRC, value shown in txtValue(0))"), [](const CyclicResult &r, auto &, auto) { return QString::number(r.goodReplies); });
-    add(QStringLiteral("events that took a broken frame (value shown is wrong)"), [](const CyclicResult &r, auto &, auto) { return QString::number(r.misframed); });
+    add(QStringLiteral("events that took a broken frame (value shown is wrong)"), [](const CyclicResult &r, auto &, auto) {
+        return r.misframed == 0 ? QStringLiteral("0") : QStringLiteral("%1 (txtValue(0) last showed %2)").arg(r.misframed).arg(r.misframedShown);
+    });
     add(QStringLiteral("replies lost (sent − decoded)"), [](const CyclicResult &r, auto &, auto) { return QString::number(r.written - r.goodReplies); });
     add(QStringLiteral("sensor: requests answered / bytes ignored (its log)"), [](const CyclicResult &r, auto &, auto) {
         return QStringLiteral("%1 / %2").arg(r.sensorAnswered).arg(r.sensorIgnored);
@@ -450,6 +538,12 @@ QString report(int seconds, const QList<CyclicResult> &runs, const QList<PeerRes
         if (r.exchangeUs.empty())
             return QStringLiteral("no whole exchange");
         return number(percentile(r.exchangeUs, 0.5) / 1000, 3) + QStringLiteral(" / ") + number(percentile(r.exchangeUs, 0.99) / 1000, 3);
+    });
+    add(QStringLiteral("frame queued → written by the event loop, median / p99 (µs)"), [](const CyclicResult &r, auto &, auto) {
+        return number(percentile(r.writeDelayUs, 0.5), 0) + QStringLiteral(" / ") + number(percentile(r.writeDelayUs, 0.99), 0);
+    });
+    add(QStringLiteral("reply handler, receive event → value shown, median / p99 (µs)"), [](const CyclicResult &r, auto &, auto) {
+        return number(percentile(r.handlerUs, 0.5), 0) + QStringLiteral(" / ") + number(percentile(r.handlerUs, 0.99), 0);
     });
     add(QStringLiteral("exchange / line time (median); overhead (µs)"), [](const CyclicResult &r, auto &, LineBudget b) {
         if (r.exchangeUs.empty())
@@ -479,31 +573,38 @@ QString report(int seconds, const QList<CyclicResult> &runs, const QList<PeerRes
     add(QStringLiteral("CPU of the bench process (the tool + timestamps), % of one core"), [](const CyclicResult &r, auto &, auto) {
         return number(r.cpuUsPerSecond / 1e4, 2);
     });
-    add(QStringLiteral("resident memory before / after the run (kB)"), [](const CyclicResult &r, auto &, auto) {
-        return QStringLiteral("%1 / %2").arg(r.rssBeforeKb).arg(r.rssAfterKb);
+    add(QStringLiteral("resident memory before / halfway / after the run (kB)"), [](const CyclicResult &r, auto &, auto) {
+        return QStringLiteral("%1 / %2 / %3").arg(r.rssBeforeKb).arg(r.rssMiddleKb).arg(r.rssAfterKb);
     });
     add(QStringLiteral("message boxes shown"), [](const CyclicResult &r, auto &, auto) { return QString::number(r.boxes); });
 
     QString text = QStringLiteral("# Benchmark\n\n");
     text += table(header, rows);
 
-    const double toolStart = percentile(cost.tool.ms, 0.5), bareStart = percentile(cost.bare.ms, 0.5);
-    const double toolRss = percentile(cost.tool.rssKb, 0.5), bareRss = percentile(cost.bare.rssKb, 0.5);
+    const double toolStart = percentile(cost.tool.ms, 0.5), bareStart = percentile(cost.bare.ms, 0.5),
+                 labelledStart = percentile(cost.labelled.ms, 0.5);
+    const double toolRss = percentile(cost.tool.rssKb, 0.5), bareRss = percentile(cost.bare.rssKb, 0.5),
+                 labelledRss = percentile(cost.labelled.rssKb, 0.5);
+    const QString none = QStringLiteral("–");
     text += QStringLiteral("\n");
-    text += table({QStringLiteral("build/bin/co2tool itself (offscreen)"), QStringLiteral("co2tool"), QStringLiteral("bare Qt window"), QStringLiteral("ratio")},
+    text += table({QStringLiteral("build/bin/co2tool itself (offscreen)"), QStringLiteral("co2tool"), QStringLiteral("bare Qt window"),
+                   QStringLiteral("ratio"), QStringLiteral("bare window + one Chinese label"), QStringLiteral("ratio")},
                   {
                       {QStringLiteral("start-up to the first painted window, median of %1 (ms)").arg(kStartupRuns),
-                       {number(toolStart, 1), number(bareStart, 1), number(toolStart / bareStart, 2)}},
+                       {number(toolStart), number(bareStart), number(toolStart / bareStart, 2), number(labelledStart), number(toolStart / labelledStart, 2)}},
                       {QStringLiteral("resident memory at that moment, median (kB)"),
-                       {number(toolRss, 0), number(bareRss, 0), number(toolRss / bareRss, 2)}},
+                       {number(toolRss, 0), number(bareRss, 0), number(toolRss / bareRss, 2), number(labelledRss, 0), number(toolRss / labelledRss, 2)}},
                       {QStringLiteral("CPU while idle, port open, over %1 s (% of one core)").arg(kIdleSeconds),
-                       {number(cost.toolIdleCpuPercent, 3), number(cost.bareIdleCpuPercent, 3), QStringLiteral("–")}},
+                       {number(cost.toolIdleCpuPercent, 3), number(cost.bareIdleCpuPercent, 3), none, none, none}},
                       {QStringLiteral("CPU while polling at 50 ms, 19200 baud, over %1 s (% of one core)").arg(cost.pollingSeconds),
-                       {number(cost.toolPollingCpuPercent, 3), QStringLiteral("–"), QStringLiteral("–")}},
-                      {QStringLiteral("requests the sensor answered meanwhile"), {QString::number(cost.pollingRequests), QStringLiteral("–"), QStringLiteral("–")}},
+                       {number(cost.toolPollingCpuPercent, 3), none, none, none, none}},
+                      {QStringLiteral("requests the sensor answered meanwhile"), {QString::number(cost.pollingRequests), none, none, none, none}},
                       {QStringLiteral("resident memory at the start / end of that polling (kB)"),
-                       {QStringLiteral("%1 / %2").arg(cost.pollingRssStartKb).arg(cost.pollingRssEndKb), QStringLiteral("–"), QStringLiteral("–")}},
+                       {QStringLiteral("%1 / %2").arg(cost.pollingRssStartKb).arg(cost.pollingRssEndKb), none, none, none, none}},
                   });
+    text += QStringLiteral("\nIdle in the bench process, port open: %1% of one core with the keyboard focus in %2 (its text cursor blinks), "
+                           "%3% with no focus.\n")
+                .arg(number(idle.withFocusPercent, 3), idle.focus, number(idle.withoutFocusPercent, 3));
 
     const CyclicResult &floor = runs.first();
     const PeerResult &floorPeer = peers.first();
@@ -517,14 +618,16 @@ QString report(int seconds, const QList<CyclicResult> &runs, const QList<PeerRes
                       {QStringLiteral("period p99 within 5 ms of 50 ms"), {number(percentile(floor.periodMs, 0.99), 3), verdict(std::abs(percentile(floor.periodMs, 0.99) - kIntervalMs) <= 5)}},
                       {QStringLiteral("exchange ≤ 1.05 × line time"), {number(floorExchange / floorLine.exchangeUs(), 3), verdict(floorExchange <= 1.05 * floorLine.exchangeUs())}},
                       {QStringLiteral("exchange ≤ 1.0 × libmodbus"), {number(floorExchange / floorPeer[QStringLiteral("median_us")], 3), verdict(floorExchange <= floorPeer[QStringLiteral("median_us")])}},
-                      {QStringLiteral("CPU < 1% of one core polling (co2tool itself)"), {number(cost.toolPollingCpuPercent, 3), verdict(cost.toolPollingCpuPercent < 1)}},
-                      {QStringLiteral("no measurable CPU idle (co2tool itself, < 0.01%)"), {number(cost.toolIdleCpuPercent, 3), verdict(cost.toolIdleCpuPercent < 0.01)}},
-                      {QStringLiteral("start-up ≤ 1.3 × bare window"), {number(toolStart / bareStart, 2), verdict(toolStart <= 1.3 * bareStart)}},
-                      {QStringLiteral("memory ≤ 1.3 × bare window"), {number(toolRss / bareRss, 2), verdict(toolRss <= 1.3 * bareRss)}},
-                      {QStringLiteral("memory flat over the run (growth, kB)"), {QString::number(floor.rssAfterKb - floor.rssBeforeKb), verdict(floor.rssAfterKb - floor.rssBeforeKb <= 256)}},
+                      {QStringLiteral("CPU < 1% of one core polling (co2tool itself)"), {number(cost.toolPollingCpuPercent, 3), verdict(cost.toolPollingCpuPercent < 1, cost.error.isEmpty())}},
+                      {QStringLiteral("no measurable CPU idle (co2tool itself, < 0.01%)"), {number(cost.toolIdleCpuPercent, 3), verdict(cost.toolIdleCpuPercent < 0.01, cost.error.isEmpty())}},
+                      {QStringLiteral("start-up ≤ 1.3 × bare window"), {number(toolStart / bareStart, 2), verdict(toolStart <= 1.3 * bareStart, cost.error.isEmpty())}},
+                      {QStringLiteral("memory ≤ 1.3 × bare window"), {number(toolRss / bareRss, 2), verdict(toolRss <= 1.3 * bareRss, cost.error.isEmpty())}},
+                      {QStringLiteral("memory flat over the second half of the run (growth, kB)"), {QString::number(floor.rssAfterKb - floor.rssMiddleKb), verdict(floor.rssAfterKb - floor.rssMiddleKb <= 64)}},
                   });
     if (!cost.error.isEmpty())
         text += QStringLiteral("\nCost runs failed: ") + cost.error + QLatin1Char('\n');
+    if (!idle.error.isEmpty())
+        text += QStringLiteral("\nIdle run failed: ") + idle.error + QLatin1Char('\n');
     for (const CyclicResult &r : runs) {
         if (!r.error.isEmpty())
             text += QStringLiteral("\n%1 baud run failed: %2\n").arg(r.baud).arg(r.error);
@@ -552,6 +655,8 @@ int main(int argc, char *argv[])
 
     out << "start-up, memory and CPU of build/bin/co2tool and a bare window ..." << Qt::endl;
     const CostResult cost = costRuns(std::min(seconds, 30), workDir);
+    out << "the window idle in this process ..." << Qt::endl;
+    const IdleResult idle = idleRun(workDir + QStringLiteral("/idle-sensor.log"));
     QList<CyclicResult> runs;
     QList<PeerResult> peers;
     for (const long baud : {19200L, 9600L, 4800L}) {
@@ -561,7 +666,7 @@ int main(int argc, char *argv[])
         out << baud << " baud: libmodbus back to back for " << peerSeconds << " s ..." << Qt::endl;
         peers << peerRun(baud, peerSeconds, workDir + QStringLiteral("/peer-sensor-%1.log").arg(baud));
     }
-    const QString text = report(seconds, runs, peers, cost);
+    const QString text = report(seconds, runs, peers, cost, idle);
     if (!writeFile(reportPath, text.toUtf8())) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(reportPath));
         return 1;

@@ -27,9 +27,10 @@ QByteArray TimedSerialFacility::Input()
 void TimedSerialFacility::forwardEvent()
 {
     m_taken.clear();
+    const Clock::time_point raised = Clock::now();
     emit OnComm(); // the tool's reply handler runs here, to its end
     if (onHandled)
-        onHandled(Clock::now(), m_taken);
+        onHandled(raised, Clock::now(), m_taken);
 }
 
 } // namespace co2::bench

@@ -17,10 +17,11 @@ class TimedSerialFacility final : public SerialFacility {
 public:
     explicit TimedSerialFacility(SerialFacility &real, QObject *parent = nullptr);
 
-    // Called after the tool's reply handler returned: the event's time (taken before the handler
-    // ran), the time it returned, and the bytes it took with Input().
+    // When the tool handed a frame to the port (and the port took it).
     std::function<void(Clock::time_point written)> onWritten;
-    std::function<void(Clock::time_point handled, const QByteArray &taken)> onHandled;
+    // A receive event: when it reached the tool's reply handler, when the handler returned, and
+    // the bytes it took with Input().
+    std::function<void(Clock::time_point raised, Clock::time_point handled, const QByteArray &taken)> onHandled;
 
     bool setCommPort(std::int16_t n) override { return m_real.setCommPort(n); }
     std::int16_t CommPort() const override { return m_real.CommPort(); }
