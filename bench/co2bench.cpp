@@ -1,7 +1,7 @@
 // The benchmark: the tool polling the virtual sensor at 50 ms, against the line's own time and a
 // libmodbus client on the same sensor, and what the tool costs in CPU, memory and start-up.
 //
-//   co2bench SECONDS REPORT.md
+//   co2bench SECONDS REPORT.md [BAUD...]      (19200 9600 4800 unless given; the targets read the first)
 //
 // The programs it runs (co2tool, virtual-sensor, modbus_peer, bare_window and the start-up probe)
 // are taken from its own folder, which is also the program folder of that co2tool.
@@ -643,10 +643,15 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() != 3) {
-        std::fprintf(stderr, "usage: co2bench SECONDS REPORT.md\n");
+    if (args.size() < 3) {
+        std::fprintf(stderr, "usage: co2bench SECONDS REPORT.md [BAUD...]\n");
         return 1;
     }
+    QList<long> bauds;
+    for (qsizetype i = 3; i < args.size(); ++i)
+        bauds << args[i].toLong();
+    if (bauds.isEmpty())
+        bauds = {19200, 9600, 4800};
     const int seconds = std::max(1, args[1].toInt());
     const QString reportPath = QFileInfo(args[2]).absoluteFilePath();
     const QString workDir = QFileInfo(reportPath).absolutePath();
@@ -659,7 +664,7 @@ int main(int argc, char *argv[])
     const IdleResult idle = idleRun(workDir + QStringLiteral("/idle-sensor.log"));
     QList<CyclicResult> runs;
     QList<PeerResult> peers;
-    for (const long baud : {19200L, 9600L, 4800L}) {
+    for (const long baud : bauds) {
         out << baud << " baud: the tool at 50 ms for " << seconds << " s ..." << Qt::endl;
         runs << cyclicRun(baud, seconds, workDir + QStringLiteral("/sensor-%1.log").arg(baud));
         const int peerSeconds = std::clamp(seconds / 6, 5, 30);

@@ -3,9 +3,11 @@
 # line's own time and a libmodbus client, plus start-up, memory and CPU of build/bin/co2tool's
 # build next to a bare Qt window. Prints the table and writes it to build/bench/report.md.
 #
-#   bench/run.sh [seconds]     seconds of each cyclic run (default 60)
+#   bench/run.sh [seconds [baud...]]   seconds of each cyclic run (default 60); baud rates
+#                                      (default 19200 9600 4800; the targets are read at the first)
 set -eu
 seconds=${1:-60}
+[ $# -gt 0 ] && shift
 root=$(cd "$(dirname "$0")/.." && pwd)
 tree="$root/build-bench"
 
@@ -24,4 +26,4 @@ cmake -S "$root" -B "$tree" -G Ninja -DCO2_BENCH=ON -DCMAKE_BUILD_TYPE=RelWithDe
 ninja -C "$tree" co2bench
 
 mkdir -p "$root/build/bench"
-QT_QPA_PLATFORM=offscreen "$tree/bin/co2bench" "$seconds" "$root/build/bench/report.md"
+QT_QPA_PLATFORM=offscreen "$tree/bin/co2bench" "$seconds" "$root/build/bench/report.md" "$@"
