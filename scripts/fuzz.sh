@@ -12,18 +12,8 @@ cd "$(dirname "$0")/.."
 seconds="${1:-30}"
 
 PACKAGES="clang-14 libclang-rt-14-dev cmake ninja-build qt6-base-dev qt6-serialport-dev qt6-qpa-plugins libgl-dev"
-missing=""
-for package in $PACKAGES; do
-    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "ok installed" || missing="$missing $package"
-done
-if [ -n "$missing" ]; then
-    sudo=""
-    [ "$(id -u)" -eq 0 ] || sudo=sudo
-    echo "Installing:$missing"
-    $sudo apt-get update
-    # shellcheck disable=SC2086
-    $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-upgrade $missing
-fi
+# shellcheck disable=SC2086
+scripts/install-missing.sh $PACKAGES
 
 targets="conversions_fuzzer comm_set_fuzzer reply_handler_fuzzer"
 [ -f build-fuzz/build.ninja ] || cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -8,20 +8,8 @@
 set -eu
 cd "$(dirname "$0")/.."
 
-PACKAGES="g++ cmake ninja-build qt6-base-dev qt6-serialport-dev qt6-qpa-plugins libgl-dev
-xvfb xauth fonts-wqy-microhei mbpoll"
-missing=""
-for package in $PACKAGES; do
-    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "ok installed" || missing="$missing $package"
-done
-if [ -n "$missing" ]; then
-    sudo=""
-    [ "$(id -u)" -eq 0 ] || sudo=sudo
-    echo "Installing:$missing"
-    $sudo apt-get update
-    # shellcheck disable=SC2086
-    $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-upgrade $missing
-fi
+# The same packages as the normal build and tests, and that build too.
+scripts/setup.sh
 
 [ -f build-asan/build.ninja ] || cmake -S . -B build-asan -G Ninja -DCO2_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build-asan

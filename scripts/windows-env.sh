@@ -4,21 +4,9 @@
 co2_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 co2_cache=${XDG_CACHE_HOME:-$HOME/.cache}/co2tool
 
-co2_as_root() {
-    if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
-}
-
-# Installs the named Debian packages that are not installed yet; an installed one is left as it is.
+# Installs the named Debian packages that are not installed yet.
 co2_install_missing() {
-    local missing=() p
-    for p in "$@"; do
-        dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null | grep -qx installed || missing+=("$p")
-    done
-    [ ${#missing[@]} -eq 0 ] && return 0
-    echo "Installing ${missing[*]}"
-    co2_as_root apt-get update -qq
-    co2_as_root env DEBIAN_FRONTEND=noninteractive \
-        apt-get install -y -qq --no-upgrade --no-install-recommends "${missing[@]}"
+    "$co2_root/scripts/install-missing.sh" --no-install-recommends "$@"
 }
 
 co2_windows_packages=(cmake ninja-build qt6-base-dev g++-mingw-w64-x86-64-posix
