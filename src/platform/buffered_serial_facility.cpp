@@ -133,7 +133,8 @@ void BufferedSerialFacility::lost(int event)
 {
     closeDevice();
     m_buffer.clear();
-    raise(event);
+    // Queued, so that the event never runs inside the call that found the device gone.
+    QMetaObject::invokeMethod(this, [this, event] { raise(event); }, Qt::QueuedConnection);
 }
 
 void BufferedSerialFacility::raise(int event)

@@ -43,7 +43,8 @@ protected:
 
     // Bytes from the device, on the GUI thread: buffered; the receive event when the threshold is reached.
     void received(const QByteArray &bytes);
-    // The device failed (LineErrorEvent or DeviceLostEvent): closes the port, then raises event.
+    // The device failed (LineErrorEvent or DeviceLostEvent): closes the port at once and raises
+    // the event once the current call has returned.
     void lost(int event);
 
 private:
