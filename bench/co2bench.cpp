@@ -122,6 +122,23 @@ protected:
     }
 };
 
+// Samples recorded during a run, in memory that is taken and touched before the run starts, so
+// that the recording itself does not show as growth of the process.
+class Samples {
+public:
+    void prepare(std::size_t capacity) { m_values.assign(capacity, 0.0); }
+    void add(double value)
+    {
+        if (m_count < m_values.size())
+            m_values[m_count++] = value;
+    }
+    std::vector<double> values() const { return {m_values.begin(), m_values.begin() + std::ptrdiff_t(m_count)}; }
+
+private:
+    std::vector<double> m_values;
+    std::size_t m_count = 0;
+};
+
 struct CyclicResult {
     long baud = 0;
     double seconds = 0;
@@ -135,9 +152,9 @@ struct CyclicResult {
     int sensorAnswered = 0;
     int sensorIgnored = 0;
     int boxes = 0;
-    std::vector<double> periodMs, exchangeUs;
-    std::vector<double> writeDelayUs; // frame queued -> written from the event loop
-    std::vector<double> handlerUs;    // the reply handler, receive event -> value shown
+    Samples periodMs, exchangeUs;
+    Samples writeDelayUs; // frame queued -> written from the event loop
+    Samples handlerUs;    // the reply handler, receive event -> value shown
     double cpuUsPerSecond = 0;
     long rssBeforeKb = 0, rssMiddleKb = 0, rssAfterKb = 0;
     QString error;
@@ -173,13 +190,13 @@ CyclicResult cyclicRun(long baud, int seconds, const QString &logPath)
     WriteNotifierWatch writes;
     writes.onWrite = [&](Clock::time_point at) {
         if (writePending)
-            result.writeDelayUs.push_back(std::chrono::duration<double, std::micro>(at - lastWritten).count());
+            result.writeDelayUs.add(std::chrono::duration<double, std::micro>(at - lastWritten).count());
         writePending = false;
     };
     app().installEventFilter(&writes);
     port.onWritten = [&](Clock::time_point at) {
         if (result.written > 0)
-            result.periodMs.push_back(std::chrono::duration<double, std::milli>(at - lastWritten).count());
+            result.periodMs.add(std::chrono::duration<double, std::milli>(at - lastWritten).count());
         ++result.written;
         lastWritten = at;
         answered = false;
@@ -187,7 +204,7 @@ CyclicResult cyclicRun(long baud, int seconds, const QString &logPath)
     };
     port.onHandled = [&](Clock::time_point raised, Clock::time_point at, const QByteArray &taken) {
         ++result.events;
-        result.handlerUs.push_back(std::chrono::duration<double, std::micro>(at - raised).count());
+        result.handlerUs.add(std::chrono::duration<double, std::micro>(at - raised).count());
         const auto *data = reinterpret_cast<const std::uint8_t *>(taken.constData());
         if (!isMeasurementReply(taken)
             || w.txtValue(0)->text() != QString::number((data[3] << 8) | data[4])) {
@@ -197,10 +214,13 @@ CyclicResult cyclicRun(long baud, int seconds, const QString &logPath)
         }
         ++result.goodReplies;
         if (!answered)
-            result.exchangeUs.push_back(std::chrono::duration<double, std::micro>(at - lastWritten).count());
+            result.exchangeUs.add(std::chrono::duration<double, std::micro>(at - lastWritten).count());
         answered = true;
     };
 
+    // Room for twice the expected number of exchanges.
+    for (Samples *samples : {&result.periodMs, &result.exchangeUs, &result.writeDelayUs, &result.handlerUs})
+        samples->prepare(std::size_t(seconds) * 2000 / kIntervalMs + 100);
     runEventLoopFor(500); // start-up settles before the run
     result.rssBeforeKb = residentKb();
     const long long cpuStart = ownCpuUs();
@@ -531,24 +551,24 @@ QString report(int seconds, const QList<CyclicResult> &runs, const QList<PeerRes
         return QStringLiteral("%1 / %2").arg(r.sensorAnswered).arg(r.sensorIgnored);
     });
     add(QStringLiteral("request period median / p99 (ms)"), [](const CyclicResult &r, auto &, auto) {
-        return number(percentile(r.periodMs, 0.5), 3) + QStringLiteral(" / ") + number(percentile(r.periodMs, 0.99), 3);
+        return number(percentile(r.periodMs.values(), 0.5), 3) + QStringLiteral(" / ") + number(percentile(r.periodMs.values(), 0.99), 3);
     });
-    add(QStringLiteral("request period max deviation from 50 ms (ms)"), [](const CyclicResult &r, auto &, auto) { return number(maxDeviation(r.periodMs), 3); });
+    add(QStringLiteral("request period max deviation from 50 ms (ms)"), [](const CyclicResult &r, auto &, auto) { return number(maxDeviation(r.periodMs.values()), 3); });
     add(QStringLiteral("exchange, request written → value in txtValue(0), median / p99 (ms)"), [](const CyclicResult &r, auto &, auto) {
-        if (r.exchangeUs.empty())
+        if (r.exchangeUs.values().empty())
             return QStringLiteral("no whole exchange");
-        return number(percentile(r.exchangeUs, 0.5) / 1000, 3) + QStringLiteral(" / ") + number(percentile(r.exchangeUs, 0.99) / 1000, 3);
+        return number(percentile(r.exchangeUs.values(), 0.5) / 1000, 3) + QStringLiteral(" / ") + number(percentile(r.exchangeUs.values(), 0.99) / 1000, 3);
     });
     add(QStringLiteral("frame queued → written by the event loop, median / p99 (µs)"), [](const CyclicResult &r, auto &, auto) {
-        return number(percentile(r.writeDelayUs, 0.5), 0) + QStringLiteral(" / ") + number(percentile(r.writeDelayUs, 0.99), 0);
+        return number(percentile(r.writeDelayUs.values(), 0.5), 0) + QStringLiteral(" / ") + number(percentile(r.writeDelayUs.values(), 0.99), 0);
     });
     add(QStringLiteral("reply handler, receive event → value shown, median / p99 (µs)"), [](const CyclicResult &r, auto &, auto) {
-        return number(percentile(r.handlerUs, 0.5), 0) + QStringLiteral(" / ") + number(percentile(r.handlerUs, 0.99), 0);
+        return number(percentile(r.handlerUs.values(), 0.5), 0) + QStringLiteral(" / ") + number(percentile(r.handlerUs.values(), 0.99), 0);
     });
     add(QStringLiteral("exchange / line time (median); overhead (µs)"), [](const CyclicResult &r, auto &, LineBudget b) {
-        if (r.exchangeUs.empty())
+        if (r.exchangeUs.values().empty())
             return QStringLiteral("–");
-        const double median = percentile(r.exchangeUs, 0.5);
+        const double median = percentile(r.exchangeUs.values(), 0.5);
         return number(median / b.exchangeUs(), 3) + QStringLiteral("; ") + number(median - b.exchangeUs(), 0);
     });
     add(QStringLiteral("libmodbus back to back: exchanges, median / p99 (ms)"), [](auto &, const PeerResult &p, auto) {
@@ -561,9 +581,9 @@ QString report(int seconds, const QList<CyclicResult> &runs, const QList<PeerRes
         return number(p[QStringLiteral("median_us")] / b.exchangeUs(), 3);
     });
     add(QStringLiteral("tool / libmodbus exchange (median)"), [](const CyclicResult &r, const PeerResult &p, auto) {
-        if (r.exchangeUs.empty() || p[QStringLiteral("median_us")] <= 0)
+        if (r.exchangeUs.values().empty() || p[QStringLiteral("median_us")] <= 0)
             return QStringLiteral("–");
-        return number(percentile(r.exchangeUs, 0.5) / p[QStringLiteral("median_us")], 3);
+        return number(percentile(r.exchangeUs.values(), 0.5) / p[QStringLiteral("median_us")], 3);
     });
     add(QStringLiteral("CPU per exchange: tool / libmodbus (µs)"), [](const CyclicResult &r, const PeerResult &p, auto) {
         const double toolUs = r.cpuUsPerSecond * r.seconds / std::max(1, r.written);
@@ -609,13 +629,13 @@ QString report(int seconds, const QList<CyclicResult> &runs, const QList<PeerRes
     const CyclicResult &floor = runs.first();
     const PeerResult &floorPeer = peers.first();
     const LineBudget floorLine{floor.baud};
-    const double floorExchange = percentile(floor.exchangeUs, 0.5);
+    const double floorExchange = percentile(floor.exchangeUs.values(), 0.5);
     text += QStringLiteral("\n");
     text += table({QStringLiteral("target (%1 baud, %2 s run)").arg(floor.baud).arg(seconds), QStringLiteral("measured"), QStringLiteral("verdict")},
                   {
                       {QStringLiteral("0 replies lost"), {QString::number(floor.written - floor.goodReplies), verdict(floor.written == floor.goodReplies && floor.written > 0)}},
-                      {QStringLiteral("period median within 0.5 ms of 50 ms"), {number(percentile(floor.periodMs, 0.5), 3), verdict(std::abs(percentile(floor.periodMs, 0.5) - kIntervalMs) <= 0.5)}},
-                      {QStringLiteral("period p99 within 5 ms of 50 ms"), {number(percentile(floor.periodMs, 0.99), 3), verdict(std::abs(percentile(floor.periodMs, 0.99) - kIntervalMs) <= 5)}},
+                      {QStringLiteral("period median within 0.5 ms of 50 ms"), {number(percentile(floor.periodMs.values(), 0.5), 3), verdict(std::abs(percentile(floor.periodMs.values(), 0.5) - kIntervalMs) <= 0.5)}},
+                      {QStringLiteral("period p99 within 5 ms of 50 ms"), {number(percentile(floor.periodMs.values(), 0.99), 3), verdict(std::abs(percentile(floor.periodMs.values(), 0.99) - kIntervalMs) <= 5)}},
                       {QStringLiteral("exchange ≤ 1.05 × line time"), {number(floorExchange / floorLine.exchangeUs(), 3), verdict(floorExchange <= 1.05 * floorLine.exchangeUs())}},
                       {QStringLiteral("exchange ≤ 1.0 × libmodbus"), {number(floorExchange / floorPeer[QStringLiteral("median_us")], 3), verdict(floorExchange <= floorPeer[QStringLiteral("median_us")])}},
                       {QStringLiteral("CPU < 1% of one core polling (co2tool itself)"), {number(cost.toolPollingCpuPercent, 3), verdict(cost.toolPollingCpuPercent < 1, cost.error.isEmpty())}},
