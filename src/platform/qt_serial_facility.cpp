@@ -2,6 +2,8 @@
 
 #include <QFileInfo>
 
+#include <poll.h>
+
 namespace co2 {
 
 QtSerialFacility::QtSerialFacility(QString programDir, QObject *parent)
@@ -79,9 +81,20 @@ void QtSerialFacility::onError(QSerialPort::SerialPortError error)
     default:
         break;
     }
+    if (!m_port.isOpen() || m_closing)
+        return;
+    // A read that finds the input just discarded (InBufferCount = 0 flushes the device) gets no
+    // bytes and is reported as a ReadError although the device is there: only a device that hung
+    // up or failed is gone.
+    if (error == QSerialPort::ReadError) {
+        pollfd device{static_cast<int>(m_port.handle()), POLLIN, 0};
+        if (::poll(&device, 1, 0) >= 0 && !(device.revents & (POLLHUP | POLLERR | POLLNVAL))) {
+            m_port.clearError();
+            return;
+        }
+    }
     // QSerialPort keeps reporting a failed read until the port is closed.
-    if (m_port.isOpen() && !m_closing)
-        lost(DeviceLostEvent);
+    lost(DeviceLostEvent);
 }
 
 } // namespace co2
