@@ -255,7 +255,7 @@ private slots:
         tool->start();
         QVERIFY(tool->port().PortOpen());
         frmMain &w = tool->window();
-        const qint64 rssBefore = residentKilobytes();
+        [[maybe_unused]] const qint64 rssBefore = residentKilobytes();
 
         // 4 MB from another thread, as a line would deliver them.
         constexpr qsizetype floodSize = 4 << 20;
@@ -292,9 +292,12 @@ private slots:
         writer.join();
         QVERIFY2(!closedByTheFlood, "the flood closed the port as if the device had vanished");
 
+        // AddressSanitizer keeps freed memory in quarantine by design: the bound holds elsewhere.
+#if !defined(__SANITIZE_ADDRESS__)
         const qint64 rssAfter = residentKilobytes();
         QVERIFY2(rssAfter - rssBefore < 64 * 1024,
                  qPrintable(QStringLiteral("resident memory %1 kB -> %2 kB").arg(rssBefore).arg(rssAfter)));
+#endif
         QVERIFY(tool->boxes.shown.isEmpty());
 
         // The next good reply is shown right: the send discards whatever of the flood is left.
