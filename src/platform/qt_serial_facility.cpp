@@ -66,7 +66,12 @@ void QtSerialFacility::discardDeviceOutput()
 
 bool QtSerialFacility::writeDevice(const QByteArray &bytes)
 {
-    return m_port.write(bytes) == bytes.size();
+    // flush() hands the frame to the device now, without blocking, rather than after the event
+    // loop has repainted what the send changed.
+    if (m_port.write(bytes) != bytes.size())
+        return false;
+    m_port.flush();
+    return true;
 }
 
 void QtSerialFacility::onError(QSerialPort::SerialPortError error)
