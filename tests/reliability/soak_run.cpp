@@ -5,6 +5,7 @@
 //
 //   soak_run MINUTES        (scripts/soak.sh builds and runs it; not a test of the suite)
 
+#include "process_usage.h"
 #include "tool_fixture.h"
 #include "wire_bytes.h"
 
@@ -36,25 +37,6 @@ const QStringList kFaults = {QStringLiteral("bad-crc:every=307"), QStringLiteral
                              QStringLiteral("trailing:every=701"), QStringLiteral("split:every=809"),
                              QStringLiteral("echo:every=907")};
 constexpr int kWarmUpMs = 10000;
-
-qint64 residentKilobytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    }
-    return -1;
-}
-
-double cpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
 
 // Clean replies the sensor sent and dumps the window showed, matched as they come in either order.
 struct ReplyLedger {

@@ -5,6 +5,7 @@
 // the run resumes once the port is picked again.
 
 #include "pseudo_terminal.h"
+#include "process_usage.h"
 #include "tool_fixture.h"
 #include "virtual_sensor_process.h"
 #include "wire_bytes.h"
@@ -31,27 +32,6 @@ using namespace co2;
 using namespace co2::test;
 
 namespace {
-
-// Resident memory of this process in kB.
-qint64 residentKilobytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    }
-    return -1;
-}
-
-// CPU time (user and system) this process has used, in ms.
-qint64 cpuMilliseconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000 + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000;
-}
 
 // The reply bytes of an exchange line: "<time> request <hex> | reply <hex> | fault <names>".
 QByteArray replyOf(const QString &exchange)
@@ -232,9 +212,9 @@ private slots:
         tool->click(w.cmdOneM);
         QElapsedTimer wall;
         wall.start();
-        const qint64 cpuBefore = cpuMilliseconds();
+        const double cpuBefore = cpuSeconds();
         QTRY_VERIFY_WITH_TIMEOUT(ticks.count() >= 40, 20000);
-        const qint64 cpu = cpuMilliseconds() - cpuBefore;
+        const qint64 cpu = qint64((cpuSeconds() - cpuBefore) * 1000);
         tool->click(w.cmdStopOnce);
 
         QCOMPARE(w.lblCounter->text(), QString::number(1 + ticks.count()));
@@ -334,9 +314,9 @@ private slots:
         const qsizetype ticksThen = ticks.count();
         QElapsedTimer wall;
         wall.start();
-        const qint64 cpuBefore = cpuMilliseconds();
+        const double cpuBefore = cpuSeconds();
         QTRY_VERIFY(ticks.count() >= ticksThen + 20);
-        const qint64 cpu = cpuMilliseconds() - cpuBefore;
+        const qint64 cpu = qint64((cpuSeconds() - cpuBefore) * 1000);
         QCOMPARE(w.lblCounter->text(), requests);
         QCOMPARE(tool->boxes.shown.size(), 1);
         QVERIFY2(cpu * 2 < wall.elapsed(), qPrintable(QStringLiteral("%1 ms CPU in %2 ms").arg(cpu).arg(wall.elapsed())));

@@ -1,6 +1,7 @@
 // The serial facility on a pseudo-terminal mapped as ports/COM4 of a temporary program folder.
 
 #include "platform/qt_serial_facility.h"
+#include "process_usage.h"
 #include "pseudo_terminal.h"
 
 #include <QCoreApplication>
@@ -31,14 +32,6 @@ int holdPort(const QString &programDir)
     while (std::getchar() != EOF) {
     }
     return held ? 0 : 1;
-}
-
-double processCpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
-        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 // Records each OnComm as its event code and, for receive events, reads Input like the reply handler.
@@ -414,9 +407,9 @@ void TestQtSerialFacility::vanishedDeviceClosesThePortOnceAndStaysIdle()
     QTRY_COMPARE(events.codes, QList<int>{DeviceLostEvent});
 
     // A port left open on a dead device would keep failing reads and burn a core meanwhile.
-    const double cpuBefore = processCpuSeconds();
+    const double cpuBefore = co2::test::cpuSeconds();
     QTest::qWait(500);
-    QVERIFY(processCpuSeconds() - cpuBefore < 0.25);
+    QVERIFY(co2::test::cpuSeconds() - cpuBefore < 0.25);
     QCOMPARE(events.codes, QList<int>{DeviceLostEvent});
     QVERIFY(!facility->setOutput("x"));
 }
