@@ -2,6 +2,7 @@
 // read a second way (first two fields, each ending at a comma or a line end, each numeric text
 // rounded within 16 bits). And any two values written are read back as they were.
 
+#include "expect.h"
 #include "numeric_text_oracle.h"
 
 #include "shell/comm_set.h"
@@ -15,18 +16,7 @@ using namespace co2;
 
 namespace {
 
-[[noreturn]] void fail(const char *what, std::string_view content)
-{
-    std::fprintf(stderr, "comm.set fuzzer: %s for '%.*s'\n", what, static_cast<int>(std::min<std::size_t>(content.size(), 200)),
-                 content.data());
-    std::abort();
-}
-
-#define EXPECT(condition, content)                                                                                     \
-    do {                                                                                                               \
-        if (!(condition))                                                                                              \
-            fail(#condition, content);                                                                                 \
-    } while (false)
+#define EXPECT(condition, input) CO2_FUZZ_EXPECT("comm.set", condition, input)
 
 std::optional<std::int16_t> oracleField(std::string_view field)
 {

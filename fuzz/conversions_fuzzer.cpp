@@ -4,6 +4,7 @@
 // Input: the whole input as a text box's text; its first eight bytes also as a double (NaN,
 // infinities and subnormals included), the ninth as a decimals count.
 
+#include "expect.h"
 #include "numeric_text_oracle.h"
 
 #include "core/convert.h"
@@ -19,18 +20,7 @@ using namespace co2;
 
 namespace {
 
-[[noreturn]] void fail(const char *what, std::string_view text)
-{
-    std::fprintf(stderr, "conversions fuzzer: %s for '%.*s'\n", what, static_cast<int>(std::min<std::size_t>(text.size(), 200)),
-                 text.data());
-    std::abort();
-}
-
-#define EXPECT(condition, text)                                                                                        \
-    do {                                                                                                               \
-        if (!(condition))                                                                                              \
-            fail(#condition, text);                                                                                    \
-    } while (false)
+#define EXPECT(condition, input) CO2_FUZZ_EXPECT("conversions", condition, input)
 
 bool sameNumber(double a, double b) { return a == b && std::signbit(a) == std::signbit(b); }
 

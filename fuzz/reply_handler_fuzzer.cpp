@@ -7,6 +7,7 @@
 // Input: [kind selector] [ParamIndex, 2 bytes] [event count selector] [n] [n bytes of txtStartID]
 // [reply bytes...]; an empty reply raises an event other than a receive event.
 
+#include "expect.h"
 #include "fake_serial_facility.h"
 #include "platform/message_box.h"
 #include "shell/co2_tool.h"
@@ -34,17 +35,7 @@ using namespace co2;
 
 namespace {
 
-[[noreturn]] void fail(const char *what, const QString &detail = {})
-{
-    std::fprintf(stderr, "reply handler fuzzer: %s %s\n", what, qPrintable(detail));
-    std::abort();
-}
-
-#define EXPECT(condition, detail)                                                                                      \
-    do {                                                                                                               \
-        if (!(condition))                                                                                              \
-            fail(#condition, detail);                                                                                  \
-    } while (false)
+#define EXPECT(condition, detail) CO2_FUZZ_EXPECT("reply handler", condition, std::string_view(QString(detail).toUtf8().constData()))
 
 struct Harness {
     QTemporaryDir dir;
@@ -57,12 +48,12 @@ struct Harness {
     {
         QFile file(dir.filePath(QStringLiteral("comm.set")));
         if (!file.open(QIODevice::WriteOnly) || file.write("4,19200\r\n") != 9)
-            fail("cannot write comm.set");
+            fuzz::fail("reply handler", "cannot write comm.set", {});
         file.close();
         tool = std::make_unique<Co2Tool>(port, boxes, dir.path());
         tool->load();
         if (!port.PortOpen())
-            fail("the port did not open at start-up");
+            fuzz::fail("reply handler", "the port did not open at start-up", {});
         for (QLineEdit *box : tool->window().findChildren<QLineEdit *>())
             initial[box] = {box->text(), box->palette()};
     }
