@@ -3,7 +3,6 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QFile>
-#include <QLineEdit>
 #include <QTest>
 
 namespace co2::test {
@@ -46,11 +45,6 @@ void ToolFixture::choose(QComboBox *combo, int position)
 {
     combo->setCurrentIndex(position);
     emit combo->activated(position);
-}
-
-void ToolFixture::type(QLineEdit *box, const QString &text)
-{
-    box->setText(text);
 }
 
 } // namespace co2::test

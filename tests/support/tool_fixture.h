@@ -38,7 +38,6 @@ public:
     void click(QAbstractButton *button);
     // Picks a port list entry as a user does (the list's Click).
     void choose(QComboBox *combo, int position);
-    void type(class QLineEdit *box, const QString &text);
 
 private:
     QTemporaryDir m_dir;
