@@ -1,14 +1,16 @@
 #include "shell/frm_main.h"
 
 #include <QComboBox>
-#include <QGroupBox>
 #include <QFontMetrics>
+#include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QWheelEvent>
 
 namespace co2 {
 namespace {
@@ -91,26 +93,56 @@ QPushButton *button(QWidget *parent, const QString &name, const QString &caption
     return control;
 }
 
+// An editable list whose entry is selected only by a pick in its open drop-down list (mouse or
+// keyboard) or by code, so that `activated` always means a pick. QComboBox on its own also
+// selects, and reports as activated, the entry matching the typed text once editing finishes
+// (Enter, the focus leaving), and steps through the entries on arrow keys or the wheel while
+// the list is closed.
+class PickList final : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        switch (event->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+            showPopup(); // the keys then move within the open list, and Enter picks
+            return;
+        default:
+            QComboBox::keyPressEvent(event);
+        }
+    }
+    void wheelEvent(QWheelEvent *event) override { event->ignore(); }
+};
+
 // An editable list showing a text of its own while no entry is selected.
 QComboBox *comboBox(QWidget *parent, const QString &name, const QStringList &entries, const QString &text,
                     const QRect &geometry, const QString &accessibleName)
 {
-    auto *combo = place<QComboBox>(parent, name, geometry);
+    QComboBox *combo = place<PickList>(parent, name, geometry);
     combo->setEditable(true);
     combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->setCompleter(nullptr); // the text field keeps what is typed
+    QLineEdit *field = combo->lineEdit();
+    QObject::disconnect(field, &QLineEdit::editingFinished, combo, nullptr);
+    QObject::disconnect(field, &QLineEdit::returnPressed, combo, nullptr);
     combo->addItems(entries);
     combo->setCurrentIndex(-1);
     combo->setEditText(text);
     combo->setAccessibleName(accessibleName);
     // Typing into the text field leaves no entry selected, whatever the text then reads; the
     // handlers use only a selected entry.
-    QObject::connect(combo->lineEdit(), &QLineEdit::textEdited, combo, [combo](const QString &typed) {
+    QObject::connect(field, &QLineEdit::textEdited, combo, [combo, field](const QString &typed) {
         if (combo->currentIndex() < 0)
             return;
-        const int cursor = combo->lineEdit()->cursorPosition();
+        const int cursor = field->cursorPosition();
         combo->setCurrentIndex(-1);
         combo->setEditText(typed);
-        combo->lineEdit()->setCursorPosition(cursor);
+        field->setCursorPosition(cursor);
     });
     return combo;
 }
