@@ -1,12 +1,16 @@
 #include "shell/frm_main.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
+#include <QWheelEvent>
 #include <type_traits>
 
 using namespace co2;
@@ -65,6 +69,8 @@ private slots:
     void accessibleNames();
     void lists();
     void typingIntoAListLeavesNoEntrySelected();
+    void wheelAndArrowsOnAClosedListSelectNothing_data();
+    void wheelAndArrowsOnAClosedListSelectNothing();
     void multiLineReceiveBox();
 
 private:
@@ -413,6 +419,46 @@ void WindowLayoutTest::typingIntoAListLeavesNoEntrySelected()
     QCOMPARE(window.Combo2->currentIndex(), -1);
     QCOMPARE(window.Combo2->currentText(), QStringLiteral("96000"));
     QCOMPARE(window.Combo2->count(), 4);
+}
+
+// The wheel over a closed list leaves it alone; the arrow and page keys open it, so that the
+// keyboard picks in the open list.
+void WindowLayoutTest::wheelAndArrowsOnAClosedListSelectNothing_data()
+{
+    QTest::addColumn<int>("key"); // 0: the wheel
+    QTest::addColumn<int>("wheelSteps");
+    QTest::newRow("wheel up") << 0 << 1;
+    QTest::newRow("wheel down") << 0 << -1;
+    QTest::newRow("Up") << int(Qt::Key_Up) << 0;
+    QTest::newRow("Down") << int(Qt::Key_Down) << 0;
+    QTest::newRow("PageUp") << int(Qt::Key_PageUp) << 0;
+    QTest::newRow("PageDown") << int(Qt::Key_PageDown) << 0;
+}
+
+void WindowLayoutTest::wheelAndArrowsOnAClosedListSelectNothing()
+{
+    QFETCH(int, key);
+    QFETCH(int, wheelSteps);
+    frmMain window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QComboBox *list = window.Combo2;
+    list->setCurrentIndex(1);
+    QSignalSpy picks(list, &QComboBox::activated);
+
+    if (key) {
+        QTest::keyClick(list, Qt::Key(key));
+        QTRY_VERIFY(list->view()->isVisible());
+        list->hidePopup();
+    } else {
+        const QPointF centre = QRectF(list->rect()).center();
+        QWheelEvent wheel(centre, list->mapToGlobal(centre), {}, QPoint(0, 120 * wheelSteps), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(list, &wheel);
+        QVERIFY(!list->view()->isVisible());
+    }
+    QCOMPARE(list->currentIndex(), 1);
+    QVERIFY(picks.isEmpty());
 }
 
 QTEST_MAIN(WindowLayoutTest)
