@@ -42,13 +42,13 @@ QString BufferedSerialFacility::Settings() const
 
 bool BufferedSerialFacility::setPortOpen(bool open)
 {
+    if (open && PortOpen())
+        return false;
     m_buffer.clear();
     if (!open) {
         closeDevice();
         return true;
     }
-    if (PortOpen())
-        return false;
     const QString device = serialDeviceFor(m_commPort, m_programDir);
     return !device.isEmpty() && openDevice(device, m_baud);
 }

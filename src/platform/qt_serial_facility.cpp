@@ -9,7 +9,12 @@ namespace co2 {
 QtSerialFacility::QtSerialFacility(QString programDir, QObject *parent)
     : BufferedSerialFacility(std::move(programDir), parent)
 {
-    connect(&m_port, &QSerialPort::readyRead, this, [this] { received(m_port.readAll()); });
+    // QSerialPort does not announce bytes it read while a handler of its readyRead ran an event
+    // loop of its own (a message box): they are taken here once the handler has returned.
+    connect(&m_port, &QSerialPort::readyRead, this, [this] {
+        while (m_port.isOpen() && m_port.bytesAvailable() > 0)
+            received(m_port.readAll());
+    });
     connect(&m_port, &QSerialPort::errorOccurred, this, &QtSerialFacility::onError);
 }
 
@@ -67,11 +72,17 @@ void QtSerialFacility::discardDeviceOutput()
 bool QtSerialFacility::writeDevice(const QByteArray &bytes)
 {
     // flush() hands the frame to the device now, without blocking, rather than after the event
-    // loop has repainted what the send changed.
+    // loop has repainted what the send changed. A device found gone meanwhile is closed by then.
     if (m_port.write(bytes) != bytes.size())
         return false;
     m_port.flush();
-    return true;
+    return m_port.isOpen();
+}
+
+bool QtSerialFacility::deviceIsThere() const
+{
+    pollfd device{static_cast<int>(m_port.handle()), POLLIN, 0};
+    return ::poll(&device, 1, 0) >= 0 && !(device.revents & (POLLHUP | POLLERR | POLLNVAL));
 }
 
 void QtSerialFacility::onError(QSerialPort::SerialPortError error)
@@ -88,15 +99,21 @@ void QtSerialFacility::onError(QSerialPort::SerialPortError error)
     }
     if (!m_port.isOpen() || m_closing)
         return;
-    // A read that finds the input just discarded (InBufferCount = 0 flushes the device) gets no
-    // bytes and is reported as a ReadError although the device is there: only a device that hung
-    // up or failed is gone.
-    if (error == QSerialPort::ReadError) {
-        pollfd device{static_cast<int>(m_port.handle()), POLLIN, 0};
-        if (::poll(&device, 1, 0) >= 0 && !(device.revents & (POLLHUP | POLLERR | POLLNVAL))) {
-            m_port.clearError();
-            return;
-        }
+    // QSerialPort classifies a read or write by the errno it finds: a read that gets no bytes
+    // because the input was just discarded (InBufferCount = 0 flushes the device) meets whatever
+    // errno was left, and a write to a full output queue meets EAGAIN. Only a device that hung up
+    // or failed is gone; otherwise the bytes stay queued and reading goes on (a ResourceError has
+    // stopped it: readAll restarts it).
+    if (deviceIsThere()) {
+        m_port.clearError();
+        if (error == QSerialPort::ResourceError)
+            QMetaObject::invokeMethod(
+                this, [this] {
+                    if (m_port.isOpen())
+                        received(m_port.readAll());
+                },
+                Qt::QueuedConnection);
+        return;
     }
     // QSerialPort keeps reporting a failed read until the port is closed.
     lost(DeviceLostEvent);

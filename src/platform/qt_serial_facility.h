@@ -35,6 +35,8 @@ protected:
 
 private:
     void onError(QSerialPort::SerialPortError error);
+    // The device neither hung up nor failed.
+    bool deviceIsThere() const;
 
     QSerialPort m_port;
     bool m_closing = false;  // errors QSerialPort reports while closing are not a lost device

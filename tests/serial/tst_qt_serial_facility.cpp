@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
 #include <cstdio>
 #include <sys/resource.h>
 
@@ -74,9 +75,15 @@ private slots:
     void loweredThresholdWaitsForTheNextArrival();
     void thresholdZeroRaisesNothing();
     void inBufferCountZeroDiscardsReceivedBytes();
+    void discardBeforeAPendingReadKeepsThePortOpen_data();
+    void discardBeforeAPendingReadKeepsThePortOpen();
+    void bytesArrivingDuringANestedLoopAreDeliveredAfterIt();
+    void reopeningAnOpenPortKeepsItsBuffer();
 
     void outputCarriesEveryByteValueInOrder();
     void outputIsRefusedWhileClosed();
+    void fullOutputQueueKeepsThePortOpenAndLosesNothing();
+    void outputToAVanishedDeviceIsReportedFailed();
 
     void vanishedDeviceClosesThePortOnceAndStaysIdle();
 
@@ -372,6 +379,79 @@ void TestQtSerialFacility::inBufferCountZeroDiscardsReceivedBytes()
     QTRY_COMPARE(events.inputs, QList<QByteArray>{"ok"});
 }
 
+void TestQtSerialFacility::discardBeforeAPendingReadKeepsThePortOpen_data()
+{
+    // What errno a read that finds nothing is left with depends on whatever ran before it.
+    QTest::addColumn<int>("leftoverErrno");
+    QTest::newRow("no errno") << 0;
+    QTest::newRow("EAGAIN") << EAGAIN;
+    QTest::newRow("EIO") << EIO;
+    QTest::newRow("EBADF") << EBADF;
+}
+
+void TestQtSerialFacility::discardBeforeAPendingReadKeepsThePortOpen()
+{
+    QFETCH(int, leftoverErrno);
+    auto facility = openFacility();
+    QVERIFY(facility);
+    EventLog events(*facility);
+    // The bytes are announced to the event loop; the queued discard runs before their read in the
+    // same pass, so the read finds the input empty.
+    deliver("stale");
+    QVERIFY(m_pty->bytesWaitForTool(1000));
+    QMetaObject::invokeMethod(
+        facility.get(), [&facility, leftoverErrno] {
+            QVERIFY(facility->setInBufferCount(0));
+            errno = leftoverErrno;
+        },
+        Qt::QueuedConnection);
+    QTRY_VERIFY(!m_pty->bytesWaitForTool());
+    QCoreApplication::processEvents();
+    QVERIFY(facility->PortOpen());
+
+    QVERIFY(facility->setRThreshold(2));
+    deliver("ok");
+    QTRY_COMPARE(events.inputs, QList<QByteArray>{"ok"});
+    QCOMPARE(events.codes, QList<int>{ReceiveEvent});
+    QVERIFY(facility->PortOpen());
+}
+
+void TestQtSerialFacility::bytesArrivingDuringANestedLoopAreDeliveredAfterIt()
+{
+    auto facility = openFacility();
+    QVERIFY(facility);
+    QVERIFY(facility->setRThreshold(1));
+    QList<QByteArray> inputs;
+    bool nested = false;
+    // The handler of the first event runs an event loop of its own (as a modal message box does)
+    // while "B" arrives and is taken from the device.
+    connect(facility.get(), &SerialFacility::OnComm, this, [&] {
+        inputs << facility->Input();
+        if (nested)
+            return;
+        nested = true;
+        deliver("B");
+        QVERIFY(m_pty->bytesWaitForTool(1000));
+        QVERIFY(QTest::qWaitFor([this] { return !m_pty->bytesWaitForTool(); }, 2000));
+    });
+    deliver("A");
+    QTRY_VERIFY(nested);
+    QTRY_COMPARE(inputs, (QList<QByteArray>{"A", "B"}));
+    deliver("C");
+    QTRY_COMPARE(inputs, (QList<QByteArray>{"A", "B", "C"}));
+}
+
+void TestQtSerialFacility::reopeningAnOpenPortKeepsItsBuffer()
+{
+    auto facility = openFacility();
+    QVERIFY(facility);
+    deliver("abc");
+    QTRY_COMPARE(facility->InBufferCount(), 3);
+    QVERIFY(!facility->setPortOpen(true));
+    QVERIFY(facility->PortOpen());
+    QCOMPARE(facility->Input(), QByteArray("abc"));
+}
+
 void TestQtSerialFacility::outputCarriesEveryByteValueInOrder()
 {
     auto facility = openFacility();
@@ -393,6 +473,39 @@ void TestQtSerialFacility::outputIsRefusedWhileClosed()
     QVERIFY(facility->setPortOpen(false));
     QVERIFY(!facility->setOutput(QByteArray::fromHex("010300000001840A")));
     QVERIFY(!m_pty->waitForBytes(1, 100));
+}
+
+void TestQtSerialFacility::fullOutputQueueKeepsThePortOpenAndLosesNothing()
+{
+    auto facility = openFacility();
+    QVERIFY(facility);
+    EventLog events(*facility);
+    // Nobody reads the other end: the device's output queue fills and writes would block.
+    QByteArray sent;
+    for (int chunk = 0; chunk < 16; ++chunk) {
+        const QByteArray bytes(4096, char('a' + chunk));
+        QVERIFY2(facility->setOutput(bytes), qPrintable(QStringLiteral("chunk %1").arg(chunk)));
+        sent += bytes;
+    }
+    QCoreApplication::processEvents();
+    QVERIFY(facility->PortOpen());
+    QVERIFY(events.codes.isEmpty());
+    // Once the other end reads, every byte arrives in order.
+    QVERIFY(m_pty->waitForBytes(int(sent.size())));
+    QCOMPARE(m_pty->readAvailable(), sent);
+    QVERIFY(facility->PortOpen());
+}
+
+void TestQtSerialFacility::outputToAVanishedDeviceIsReportedFailed()
+{
+    auto facility = openFacility();
+    QVERIFY(facility);
+    EventLog events(*facility);
+    // Written before the event loop has noticed that the device is gone.
+    m_pty->closeMaster();
+    QVERIFY(!facility->setOutput(QByteArray::fromHex("010300000001840A")));
+    QVERIFY(!facility->PortOpen());
+    QTRY_COMPARE(events.codes, QList<int>{DeviceLostEvent});
 }
 
 void TestQtSerialFacility::vanishedDeviceClosesThePortOnceAndStaysIdle()

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -141,6 +142,13 @@ bool PseudoTerminal::waitForBytes(int count, int timeoutMs)
     QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
     loop.exec();
     return m_received.size() >= count;
+}
+
+bool PseudoTerminal::bytesWaitForTool(int timeoutMs) const
+{
+    // Every descriptor of the slave reads the same input queue.
+    pollfd slave{m_slaveHold, POLLIN, 0};
+    return ::poll(&slave, 1, timeoutMs) > 0 && (slave.revents & POLLIN);
 }
 
 QString PseudoTerminal::lineSettings() const

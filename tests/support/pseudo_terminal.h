@@ -36,6 +36,9 @@ public:
     QByteArray readAvailable();
     // Runs the event loop until at least count untaken bytes have arrived or timeoutMs passed.
     bool waitForBytes(int count, int timeoutMs = 5000);
+    // Whether bytes written to the tool wait in the device for it to read, after waiting up to
+    // timeoutMs (without running the event loop) for them to get there.
+    bool bytesWaitForTool(int timeoutMs = 0) const;
 
     // The slave's current line settings in the tool's Settings form, such as "19200,N,8,1"
     // (parity N, E or O; 5 to 8 data bits; 1 or 2 stop bits); empty once closed.
