@@ -129,12 +129,18 @@ void BufferedSerialFacility::received(const QByteArray &bytes)
         raise(ReceiveEvent);
 }
 
-void BufferedSerialFacility::lost(int event)
+void BufferedSerialFacility::lineErrorOccurred()
+{
+    countLineError();
+    raise(LineErrorEvent);
+}
+
+void BufferedSerialFacility::lost()
 {
     closeDevice();
     m_buffer.clear();
     // Queued, so that the event never runs inside the call that found the device gone.
-    QMetaObject::invokeMethod(this, [this, event] { raise(event); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [this] { raise(DeviceLostEvent); }, Qt::QueuedConnection);
 }
 
 void BufferedSerialFacility::raise(int event)

@@ -2,7 +2,8 @@
 // What the platforms' serial facilities share: the port number and Settings text, the receive
 // buffer with its threshold, and raising OnComm. A platform layer supplies the device: opening it
 // under the name port_names gives, applying the rate, discarding, writing, and handing in what it
-// received through received() and a line error or vanished device through lost().
+// received through received(), a line error through lineErrorOccurred() and a vanished device
+// through lost().
 
 #include "platform/serial_facility.h"
 
@@ -43,9 +44,12 @@ protected:
 
     // Bytes from the device, on the GUI thread: buffered; the receive event when the threshold is reached.
     void received(const QByteArray &bytes);
-    // The device failed (LineErrorEvent or DeviceLostEvent): closes the port at once and raises
-    // the event once the current call has returned.
-    void lost(int event);
+    // The device reported a line error, on the GUI thread: counted, and LineErrorEvent raised; the
+    // port stays open.
+    void lineErrorOccurred();
+    // The device is gone: closes the port at once and raises DeviceLostEvent once the current
+    // call has returned.
+    void lost();
 
 private:
     void raise(int event);

@@ -116,7 +116,7 @@ void QtSerialFacility::onError(QSerialPort::SerialPortError error)
         return;
     }
     // QSerialPort keeps reporting a failed read until the port is closed.
-    lost(DeviceLostEvent);
+    lost();
 }
 
 } // namespace co2

@@ -5,8 +5,9 @@
 // least RThreshold (> 0). No event is raised without new bytes, so a handler that leaves bytes in
 // the buffer sees the next event only when more arrive; lowering RThreshold below the buffered
 // count likewise waits for the next arrival. A device that vanishes or fails while open closes
-// the port at once and raises DeviceLostEvent, queued so that it never runs inside another call
-// (Qt 6 reports no parity or framing errors, so LineErrorEvent does not occur here).
+// the port at once and raises DeviceLostEvent, queued so that it never runs inside another call.
+// Qt 6 reports no parity, framing or break errors (such bytes arrive as the line discipline
+// gives them), so LineErrorEvent does not occur here and lineErrorCount() stays 0.
 // Opening locks the device under its resolved name (a ports/COMn link is followed), so two
 // mappings of one device, or another program using the device's own name, exclude each other.
 

@@ -15,7 +15,7 @@ namespace co2 {
 enum CommEventCode : int {
     NoCommEvent = 0,
     ReceiveEvent = 2,        // RThreshold bytes (or more) are buffered
-    LineErrorEvent = 1004,   // framing, parity or other line error: the port has been closed
+    LineErrorEvent = 1004,   // framing, parity, overrun or break on the line: the port stays open
     DeviceLostEvent = 1010,  // the device vanished while open: the port has been closed
 };
 
@@ -56,8 +56,24 @@ public:
     // Code of the event being signalled.
     virtual int CommEvent() const = 0;
 
+    // Line errors (framing, parity, overrun, break) the device reported since this facility was
+    // made: a figure of the line's quality. The bytes received with them are delivered as they are.
+    qint64 lineErrorCount() const { return m_lineErrorCount; }
+
 signals:
     void OnComm();
+    // The device reported a line error; lineErrorCount() has counted it.
+    void lineError();
+
+protected:
+    void countLineError()
+    {
+        ++m_lineErrorCount;
+        emit lineError();
+    }
+
+private:
+    qint64 m_lineErrorCount = 0;
 };
 
 // The platform's own facility, chosen at build time: QSerialPort where QtSerialPort exists, the

@@ -42,15 +42,18 @@ bool applyLine(HANDLE port, std::int32_t baud)
     dcb.StopBits = ONESTOPBIT;
     dcb.fBinary = TRUE;
     dcb.fParity = FALSE;
+    // No handshake, DTR and RTS on: line-powered RS-485 converters draw their supply from them.
     dcb.fOutxCtsFlow = FALSE;
     dcb.fOutxDsrFlow = FALSE;
     dcb.fDsrSensitivity = FALSE;
+    dcb.fDtrControl = DTR_CONTROL_ENABLE;
+    dcb.fRtsControl = RTS_CONTROL_ENABLE;
     dcb.fOutX = FALSE;
     dcb.fInX = FALSE;
     dcb.fErrorChar = FALSE;
     dcb.fNull = FALSE;
-    // A line error fails the pending read, so it is seen at once.
-    dcb.fAbortOnError = TRUE;
+    // A line error is counted while reading goes on, rather than failing every read until cleared.
+    dcb.fAbortOnError = FALSE;
     return SetCommState(port, &dcb);
 }
 
@@ -61,15 +64,6 @@ bool prepare(HANDLE port, std::int32_t baud)
     return SetupComm(port, readChunk, readChunk) && applyLine(port, baud)
         && SetCommTimeouts(port, &timeouts)
         && PurgeComm(port, PURGE_RXCLEAR | PURGE_TXCLEAR | PURGE_RXABORT | PURGE_TXABORT);
-}
-
-// Why the device failed: a line error it reports, or else the device is gone.
-int failureEvent(HANDLE port)
-{
-    DWORD errors = 0;
-    if (ClearCommError(port, &errors, nullptr) && (errors & lineErrors))
-        return LineErrorEvent;
-    return DeviceLostEvent;
 }
 
 struct Overlapped {
@@ -87,12 +81,30 @@ struct Overlapped {
         return pending;
     }
     bool done() const { return pending && WaitForSingleObject(io.hEvent, 0) == WAIT_OBJECT_0; }
+    // Cancels the call and waits until it has ended, whatever it transferred.
+    void cancel(HANDLE port)
+    {
+        if (!pending)
+            return;
+        CancelIoEx(port, &io);
+        DWORD ignored = 0;
+        GetOverlappedResult(port, &io, &ignored, TRUE);
+        pending = false;
+    }
 
     OVERLAPPED io{};
     bool pending = false;
 };
 
 } // namespace
+
+bool Win32SerialFacility::readLineStatus(void *port, unsigned long &errors)
+{
+    DWORD found = 0;
+    const bool read = ClearCommError(port, &found, nullptr);
+    errors = found;
+    return read;
+}
 
 // The open port: its handle and the I/O thread that owns every read and write on it.
 class Win32SerialFacility::Line {
@@ -114,13 +126,15 @@ public:
 
     HANDLE port() const { return m_port; }
 
-    void queue(const QByteArray &bytes)
+    // False once the I/O thread has found the device gone.
+    bool queue(const QByteArray &bytes)
     {
         {
             std::lock_guard lock(m_outputMutex);
             m_output += bytes;
         }
         SetEvent(m_wake);
+        return !m_failed;
     }
 
     void discardOutput()
@@ -132,6 +146,9 @@ public:
         PurgeComm(m_port, PURGE_TXCLEAR | PURGE_TXABORT);
     }
 
+    // The input epoch has moved on: the I/O thread drops its read before it writes again.
+    void discardInput() { SetEvent(m_wake); }
+
 private:
     void run()
     {
@@ -139,75 +156,92 @@ private:
         Overlapped write;
         char bytes[readChunk];
         QByteArray writing;
-        int failure = NoCommEvent;
-        while (failure == NoCommEvent) {
-            if (!read.pending
-                && !read.start([&](OVERLAPPED *io) { return ReadFile(m_port, bytes, readChunk, nullptr, io); })) {
-                failure = failureEvent(m_port);
-                break;
-            }
+        int readEpoch = m_facility.m_inputEpoch.load();
+        while (true) {
+            // Output is taken before the epoch is read: a request queued after a discard then
+            // always finds that discard done, and its reply a read of its own.
             if (!write.pending) {
-                {
-                    std::lock_guard lock(m_outputMutex);
-                    writing = std::exchange(m_output, {});
-                }
-                if (!writing.isEmpty()
-                    && !write.start([&](OVERLAPPED *io) {
-                           return WriteFile(m_port, writing.constData(), DWORD(writing.size()), nullptr, io);
-                       })) {
-                    failure = failureEvent(m_port);
-                    break;
-                }
+                std::lock_guard lock(m_outputMutex);
+                writing = std::exchange(m_output, {});
             }
-            const HANDLE waits[] = {m_stop, m_wake, read.io.hEvent, write.io.hEvent};
-            WaitForMultipleObjects(write.pending ? 4 : 3, waits, FALSE, INFINITE);
-            if (WaitForSingleObject(m_stop, 0) == WAIT_OBJECT_0)
+            const int epoch = m_facility.m_inputEpoch.load();
+            if (epoch != readEpoch) {
+                // The bytes this read has taken, and those the driver holds, came before the discard.
+                read.cancel(m_port);
+                PurgeComm(m_port, PURGE_RXCLEAR);
+                readEpoch = epoch;
+            }
+            if (!read.pending
+                && !read.start([&](OVERLAPPED *io) { return ReadFile(m_port, bytes, readChunk, nullptr, io); }))
                 break;
-            DWORD count = 0;
-            if (read.done()) {
-                read.pending = false;
-                if (!GetOverlappedResult(m_port, &read.io, &count, FALSE)) {
-                    failure = failureEvent(m_port);
-                    break;
-                }
-                if (count > 0)
-                    m_facility.postReceived(m_facility.m_inputEpoch.load(), QByteArray(bytes, int(count)));
-                DWORD errors = 0;
-                if (ClearCommError(m_port, &errors, nullptr) && (errors & lineErrors))
-                    failure = LineErrorEvent;
+            if (!write.pending && !writing.isEmpty()
+                && !write.start([&](OVERLAPPED *io) {
+                       return WriteFile(m_port, writing.constData(), DWORD(writing.size()), nullptr, io);
+                   }))
+                break;
+            const HANDLE waits[] = {m_stop, m_wake, read.io.hEvent, write.io.hEvent};
+            if (WaitForMultipleObjects(write.pending ? 4 : 3, waits, FALSE, INFINITE) == WAIT_FAILED)
+                break;
+            if (WaitForSingleObject(m_stop, 0) == WAIT_OBJECT_0) {
+                finish(read, write);
+                return;
             }
+            if (read.done() && !readCompleted(read, bytes, readEpoch))
+                break;
             if (write.done()) {
                 write.pending = false;
+                DWORD count = 0;
                 // Aborted: the output was discarded.
                 if (!GetOverlappedResult(m_port, &write.io, &count, FALSE)
-                    && GetLastError() != ERROR_OPERATION_ABORTED) {
-                    failure = failureEvent(m_port);
+                    && GetLastError() != ERROR_OPERATION_ABORTED)
                     break;
-                }
                 writing.clear();
             }
         }
-        CancelIoEx(m_port, nullptr);
-        DWORD ignored = 0;
-        for (Overlapped *io : {&read, &write})
-            if (io->pending)
-                GetOverlappedResult(m_port, &io->io, &ignored, TRUE);
-        if (failure != NoCommEvent)
-            m_facility.postLost(m_session, failure);
+        // Whatever failed, the device is no longer usable as it is.
+        m_failed = true;
+        finish(read, write);
+        m_facility.postLost(m_session);
+    }
+
+    // Hands over what the read brought and counts the line errors met meanwhile; false when the
+    // device is gone. A read ends only once bytes came, so an empty one is a device that failed.
+    bool readCompleted(Overlapped &read, const char *bytes, int epoch)
+    {
+        read.pending = false;
+        DWORD count = 0;
+        const bool transferred = GetOverlappedResult(m_port, &read.io, &count, FALSE);
+        if (count > 0)
+            m_facility.postReceived(epoch, QByteArray(bytes, int(count)));
+        unsigned long errors = 0;
+        if (!m_facility.m_lineStatus(m_port, errors))
+            return false;
+        if (errors & lineErrors)
+            m_facility.postLineError(m_session);
+        else if (!transferred || count == 0)
+            return false;
+        return true;
+    }
+
+    void finish(Overlapped &read, Overlapped &write)
+    {
+        read.cancel(m_port);
+        write.cancel(m_port);
     }
 
     Win32SerialFacility &m_facility;
     const HANDLE m_port;
-    const int m_session; // of the open port, for reporting its failure
+    const int m_session; // of the open port, for reporting what happens to it
     HANDLE m_stop = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     HANDLE m_wake = CreateEventW(nullptr, FALSE, FALSE, nullptr);
     std::mutex m_outputMutex;
     QByteArray m_output;
+    std::atomic<bool> m_failed{false};
     std::thread m_thread; // last: starts once the rest is there
 };
 
-Win32SerialFacility::Win32SerialFacility(QString programDir, QObject *parent)
-    : BufferedSerialFacility(std::move(programDir), parent)
+Win32SerialFacility::Win32SerialFacility(QString programDir, QObject *parent, LineStatus lineStatus)
+    : BufferedSerialFacility(std::move(programDir), parent), m_lineStatus(std::move(lineStatus))
 {
 }
 
@@ -235,9 +269,11 @@ bool Win32SerialFacility::openDevice(const QString &device, std::int32_t baud)
 
 void Win32SerialFacility::closeDevice()
 {
+    // The I/O thread stops first: what it hands over until then still carries the old session
+    // and epoch, and is dropped.
+    m_line.reset();
     ++m_portSession;
     ++m_inputEpoch;
-    m_line.reset();
 }
 
 bool Win32SerialFacility::applyBaudRate(std::int32_t baud)
@@ -248,7 +284,7 @@ bool Win32SerialFacility::applyBaudRate(std::int32_t baud)
 void Win32SerialFacility::discardDeviceInput()
 {
     ++m_inputEpoch;
-    PurgeComm(m_line->port(), PURGE_RXCLEAR);
+    m_line->discardInput();
 }
 
 void Win32SerialFacility::discardDeviceOutput()
@@ -258,8 +294,7 @@ void Win32SerialFacility::discardDeviceOutput()
 
 bool Win32SerialFacility::writeDevice(const QByteArray &bytes)
 {
-    m_line->queue(bytes);
-    return true;
+    return m_line->queue(bytes);
 }
 
 void Win32SerialFacility::postReceived(int epoch, const QByteArray &bytes)
@@ -272,12 +307,22 @@ void Win32SerialFacility::postReceived(int epoch, const QByteArray &bytes)
         Qt::QueuedConnection);
 }
 
-void Win32SerialFacility::postLost(int session, int event)
+void Win32SerialFacility::postLineError(int session)
 {
     QMetaObject::invokeMethod(
-        this, [this, session, event] {
+        this, [this, session] {
             if (session == m_portSession)
-                lost(event);
+                lineErrorOccurred();
+        },
+        Qt::QueuedConnection);
+}
+
+void Win32SerialFacility::postLost(int session)
+{
+    QMetaObject::invokeMethod(
+        this, [this, session] {
+            if (session == m_portSession)
+                lost();
         },
         Qt::QueuedConnection);
 }
