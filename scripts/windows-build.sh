@@ -11,10 +11,10 @@ co2_install_missing "${co2_windows_packages[@]}"
 bash scripts/windows-qt.sh
 qt_prefix=$(co2_qt_prefix)
 
-# The virtual sensor is a Linux program: it comes from the Linux build.
+# The virtual sensor and the record streamer are Linux programs: they come from the Linux build.
 linux_build=${CO2_LINUX_BUILD:-$co2_root/build}
 [ -f "$linux_build/build.ninja" ] || cmake -S . -B "$linux_build" -G Ninja
-ninja -C "$linux_build" virtual-sensor
+ninja -C "$linux_build" virtual-sensor record-streamer
 
 win_build=$co2_root/build-windows
 cmake -S . -B "$win_build" -G Ninja -DCMAKE_BUILD_TYPE=Release \

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The Windows build's tests under Wine (run by scripts/windows-build.sh, on an X display): CTest
 # with Wine as the emulator, COM5 mapped to the Linux virtual sensor's pseudo-terminal.
+# Arguments go to CTest: scripts/windows-test.sh -R tst_win32 --repeat until-fail:5
 set -euo pipefail
 source "$(dirname "$0")/windows-env.sh"
 cd "$co2_root"
@@ -31,6 +32,17 @@ else
     /usr/lib/wine/wine64 wineboot -i </dev/null >/dev/null 2>&1
 fi
 
+# Waits until the program writing the log has printed "ready": wait_ready log
+wait_ready() {
+    for _ in $(seq 100); do
+        grep -q '^ready' "$1" && return
+        sleep 0.1
+    done
+    cat "$1"
+    echo "$1: not ready"
+    exit 1
+}
+
 # Starts a virtual sensor on COM<n> of the Wine prefix: start_sensor n log [options]
 start_sensor() {
     local n=$1 log=$2 link=$win_build/virtual-sensor-com$1
@@ -38,11 +50,7 @@ start_sensor() {
     "$linux_build/bin/virtual-sensor" --link "$link" "$@" >"$log" 2>&1 </dev/null &
     pids+=($!)
     sensor_pid=$!
-    for _ in $(seq 100); do
-        grep -q '^ready' "$log" && break
-        sleep 0.1
-    done
-    grep -q '^ready' "$log" || { cat "$log"; echo "virtual sensor not ready"; exit 1; }
+    wait_ready "$log"
     ln -sfn "$(readlink -f "$link")" "$WINEPREFIX/dosdevices/com$n"
 }
 
@@ -58,4 +66,12 @@ vanishing_pid=$sensor_pid
 (while [ ! -e "$CO2_VANISH_REQUEST" ]; do sleep 0.1; done; kill "$vanishing_pid") &
 pids+=($!)
 
-ctest --test-dir "$win_build" --output-on-failure
+# COM7: a far end that streams timestamped records without a pause.
+export CO2_STREAM_PORT=7
+stream_link=$win_build/record-streamer-com7
+"$linux_build/tests/record-streamer" "$stream_link" >"$win_build/record-streamer.log" 2>&1 </dev/null &
+pids+=($!)
+wait_ready "$win_build/record-streamer.log"
+ln -sfn "$(readlink -f "$stream_link")" "$WINEPREFIX/dosdevices/com7"
+
+ctest --test-dir "$win_build" --output-on-failure "$@"

@@ -1,17 +1,22 @@
 // The Win32 serial layer under Wine on COM5, the virtual sensor on the other end: opening by the
-// device name, exclusive use, the receive threshold, discarding, refused calls; and on COM6 a
-// sensor that goes away while the port is open.
+// device name, exclusive use, the receive threshold, discarding, refused calls, line errors (put
+// in through the line status); on COM6 a sensor that goes away while the port is open; on COM7 a
+// far end that streams timestamped records, for what a discard or a reopening leaves behind.
 
 #include "platform/win32_serial_facility.h"
 #include "sensor_on_com.h"
 #include "wire_bytes.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <windows.h>
+
+#include <algorithm>
+#include <atomic>
 
 using namespace co2;
 using namespace co2::test;
@@ -20,6 +25,46 @@ namespace {
 // A measurement request for two registers and the size of the sensor's answer.
 const QByteArray measurementRequest = wire("01 03 00 00 00 02 C4 0B");
 constexpr int measurementReplySize = 9;
+
+// The streamer's records: "R", 16 digits of wall-clock microseconds, "\n".
+constexpr int recordSize = 18;
+
+qint64 wallClockMicroseconds()
+{
+    FILETIME now{};
+    GetSystemTimePreciseAsFileTime(&now);
+    const qint64 since1601 = (qint64(now.dwHighDateTime) << 32) | now.dwLowDateTime; // 100 ns units
+    return (since1601 - 116444736000000000LL) / 10;
+}
+
+// The stamps of the whole records in bytes; pieces of records cut short are skipped.
+QList<qint64> recordStamps(const QByteArray &bytes)
+{
+    QList<qint64> stamps;
+    for (qsizetype at = bytes.indexOf('R'); at >= 0 && at + recordSize <= bytes.size();
+         at = bytes.indexOf('R', at + 1)) {
+        const QByteArray record = bytes.mid(at, recordSize);
+        bool digits = false;
+        const qint64 stamp = record.mid(1, recordSize - 2).toLongLong(&digits);
+        if (digits && record.back() == '\n')
+            stamps << stamp;
+    }
+    return stamps;
+}
+
+// Each OnComm as its event code; a receive event's input is taken as the reply handler does.
+struct EventLog {
+    explicit EventLog(SerialFacility &facility)
+    {
+        QObject::connect(&facility, &SerialFacility::OnComm, &facility, [this, &facility] {
+            codes << facility.CommEvent();
+            if (facility.CommEvent() == ReceiveEvent)
+                inputs << facility.Input();
+        });
+    }
+    QList<int> codes;
+    QList<QByteArray> inputs;
+};
 } // namespace
 
 class Win32SerialFacilityTest : public QObject {
@@ -138,6 +183,120 @@ private slots:
         // Once closed, the port stays quiet.
         QTest::qWait(200);
         QCOMPARE(events.count(), 1);
+    }
+
+    void recordsOlderThanTheCutNeverFollowIt_data()
+    {
+        QTest::addColumn<bool>("reopen");
+        QTest::newRow("input discarded") << false;
+        QTest::newRow("port closed and opened again") << true;
+    }
+
+    void recordsOlderThanTheCutNeverFollowIt()
+    {
+        QFETCH(bool, reopen);
+        const auto streamPort = std::int16_t(qEnvironmentVariableIntValue("CO2_STREAM_PORT"));
+        QVERIFY2(streamPort > 0, "run by scripts/windows-test.sh");
+        Win32SerialFacility line(programDir.path());
+        QVERIFY(line.setCommPort(streamPort));
+        QVERIFY(line.setPortOpen(true));
+        // A record stamped this little before the cut may still have been on its way to the
+        // line when the cut came.
+        constexpr qint64 inFlightMicroseconds = 2000;
+        constexpr int rounds = 20;
+        int staleRounds = 0;
+        qint64 staleRecords = 0;
+        qint64 oldestMicroseconds = 0;
+        for (int round = 0; round < rounds; ++round) {
+            // Reads keep completing: one is under way with records in it.
+            QTRY_VERIFY(line.InBufferCount() >= recordSize);
+            const qint64 cut = wallClockMicroseconds();
+            if (reopen) {
+                QVERIFY(line.setPortOpen(false));
+                QCoreApplication::processEvents();
+                QCOMPARE(line.InBufferCount(), 0);
+                QVERIFY(line.setPortOpen(true));
+            } else {
+                QVERIFY(line.setInBufferCount(0));
+            }
+            // Two reads' worth of what came after the cut.
+            QTRY_VERIFY(line.InBufferCount() >= 8192);
+            const QList<qint64> stamps = recordStamps(line.Input());
+            QVERIFY(!stamps.isEmpty());
+            qint64 stale = 0;
+            for (const qint64 stamp : stamps) {
+                if (stamp < cut - inFlightMicroseconds) {
+                    ++stale;
+                    oldestMicroseconds = std::max(oldestMicroseconds, cut - stamp);
+                }
+            }
+            staleRounds += stale > 0;
+            staleRecords += stale;
+        }
+        qInfo("%d of %d rounds brought records from before the cut: %lld records, the oldest %lld us before it",
+              staleRounds, rounds, staleRecords, oldestMicroseconds);
+        QCOMPARE(staleRecords, qint64(0));
+        QVERIFY(line.PortOpen());
+    }
+
+    void lineErrorIsCountedWithThePortLeftOpen_data()
+    {
+        QTest::addColumn<unsigned long>("errors");
+        QTest::newRow("framing") << (unsigned long)CE_FRAME;
+        QTest::newRow("parity") << (unsigned long)CE_RXPARITY;
+        QTest::newRow("overrun") << (unsigned long)CE_OVERRUN;
+        QTest::newRow("break") << (unsigned long)CE_BREAK;
+    }
+
+    void lineErrorIsCountedWithThePortLeftOpen()
+    {
+        QFETCH(unsigned long, errors);
+        port.reset(); // the sensor's replies go to this test's facility alone
+        std::atomic<unsigned long> injected{0};
+        Win32SerialFacility facility(programDir.path(), nullptr, [&injected](void *handle, unsigned long &found) {
+            const bool read = Win32SerialFacility::readLineStatus(handle, found);
+            found |= injected.exchange(0);
+            return read;
+        });
+        QVERIFY(openSensorPort(facility));
+        QVERIFY(facility.setRThreshold(measurementReplySize));
+        QSignalSpy lineErrors(&facility, &SerialFacility::lineError);
+        EventLog events(facility);
+
+        // The error comes with the reply's bytes, which are delivered as they are.
+        injected = errors;
+        QVERIFY(facility.setOutput(measurementRequest));
+        QTRY_VERIFY(events.codes.contains(int(LineErrorEvent)) && events.codes.contains(int(ReceiveEvent)));
+        QCOMPARE(lineErrors.count(), 1);
+        QCOMPARE(facility.lineErrorCount(), qint64(1));
+        QVERIFY(facility.PortOpen());
+        QCOMPARE(events.inputs.size(), 1);
+        QCOMPARE(events.inputs.first().size(), measurementReplySize);
+
+        // The line goes on.
+        QVERIFY(facility.setOutput(measurementRequest));
+        QTRY_COMPARE(events.inputs.size(), 2);
+        QCOMPARE(events.inputs.last(), events.inputs.first());
+        QCOMPARE(facility.lineErrorCount(), qint64(1));
+        QVERIFY(facility.PortOpen());
+    }
+
+    void unreadableLineStatusIsALostDevice()
+    {
+        port.reset();
+        std::atomic<bool> unreadable{false};
+        Win32SerialFacility facility(programDir.path(), nullptr, [&unreadable](void *handle, unsigned long &found) {
+            return !unreadable && Win32SerialFacility::readLineStatus(handle, found);
+        });
+        QVERIFY(openSensorPort(facility));
+        QVERIFY(facility.setRThreshold(measurementReplySize));
+        EventLog events(facility);
+        unreadable = true;
+        QVERIFY(facility.setOutput(measurementRequest));
+        QTRY_VERIFY(events.codes.contains(int(DeviceLostEvent)));
+        QVERIFY(!facility.PortOpen());
+        QVERIFY(!facility.setOutput(measurementRequest));
+        QCOMPARE(facility.lineErrorCount(), qint64(0));
     }
 
     void absentPortIsRefused()
