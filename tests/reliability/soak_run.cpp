@@ -13,7 +13,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -42,7 +41,8 @@ constexpr int kWarmUpMs = 10000;
 struct ReplyLedger {
     std::map<QString, int> sentNotShown;
     std::map<QString, int> shownNotSent;
-    qint64 clean = 0, faulted = 0, matched = 0, otherEvents = 0;
+    // requests: those the sensor logged, counted here (the window's lblCounter wraps above 65535).
+    qint64 requests = 0, clean = 0, faulted = 0, matched = 0, otherEvents = 0;
 
     static bool take(std::map<QString, int> &from, const QString &dump)
     {
@@ -102,6 +102,7 @@ int main(int argc, char *argv[])
                 ready = true;
             if (!line.contains(QLatin1String(" | reply ")))
                 continue;
+            ++ledger.requests;
             const QString hex = line.section(QStringLiteral(" | reply "), 1).section(QStringLiteral(" | "), 0, 0);
             if (line.endsWith(QLatin1String("| fault -")) && hex != QLatin1String("-"))
                 ledger.sent(dumpOf(QByteArray::fromHex(hex.toLatin1())));
@@ -154,9 +155,9 @@ int main(int argc, char *argv[])
     });
     QTimer progress;
     QObject::connect(&progress, &QTimer::timeout, [&] {
-        std::printf("  %5.1f min: requests %s, clean replies %lld, shown %lld, faulted %lld, RSS %lld kB\n",
-                    wall.elapsed() / 60000.0, qPrintable(w.lblCounter->text()), ledger.clean, ledger.matched,
-                    ledger.faulted, residentKilobytes());
+        std::printf("  %5.1f min: requests %lld, clean replies %lld, shown %lld, faulted %lld, RSS %lld kB\n",
+                    wall.elapsed() / 60000.0, ledger.requests, ledger.clean, ledger.matched, ledger.faulted,
+                    residentKilobytes());
         std::fflush(stdout);
     });
     progress.start(60000);
@@ -172,8 +173,8 @@ int main(int argc, char *argv[])
     const qint64 lost = ledger.clean - ledger.matched;
     std::printf("soak: %.1f min, interval 50 ms, 19200 baud, faults %s\n", wall.elapsed() / 60000.0,
                 qPrintable(kFaults.join(QLatin1Char(' '))));
-    std::printf("requests sent: %s; replies: %lld clean, %lld faulted or none\n", qPrintable(w.lblCounter->text()),
-                ledger.clean, ledger.faulted);
+    std::printf("requests sent: %lld; replies: %lld clean, %lld faulted or none\n", ledger.requests, ledger.clean,
+                ledger.faulted);
     std::printf("lost replies other than injected: %lld (clean replies never shown)\n", lost);
     std::printf("receive events not matching a clean reply: %lld; other events: %lld; message boxes: %lld\n",
                 static_cast<long long>(std::accumulate(ledger.shownNotSent.begin(), ledger.shownNotSent.end(), 0,
