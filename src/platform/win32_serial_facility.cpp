@@ -201,7 +201,7 @@ private:
         // Whatever failed, the device is no longer usable as it is.
         m_failed = true;
         finish(read, write);
-        m_facility.postLost(m_session);
+        m_facility.postReport(m_session, &Win32SerialFacility::lost);
     }
 
     // Hands over what the read brought and counts the line errors met meanwhile; false when the
@@ -217,7 +217,7 @@ private:
         if (!m_facility.m_lineStatus(m_port, errors))
             return false;
         if (errors & lineErrors)
-            m_facility.postLineError(m_session);
+            m_facility.postReport(m_session, &Win32SerialFacility::lineErrorOccurred);
         else if (!transferred || count == 0)
             return false;
         return true;
@@ -307,22 +307,12 @@ void Win32SerialFacility::postReceived(int epoch, const QByteArray &bytes)
         Qt::QueuedConnection);
 }
 
-void Win32SerialFacility::postLineError(int session)
+void Win32SerialFacility::postReport(int session, void (Win32SerialFacility::*report)())
 {
     QMetaObject::invokeMethod(
-        this, [this, session] {
+        this, [this, session, report] {
             if (session == m_portSession)
-                lineErrorOccurred();
-        },
-        Qt::QueuedConnection);
-}
-
-void Win32SerialFacility::postLost(int session)
-{
-    QMetaObject::invokeMethod(
-        this, [this, session] {
-            if (session == m_portSession)
-                lost();
+                (this->*report)();
         },
         Qt::QueuedConnection);
 }

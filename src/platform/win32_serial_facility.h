@@ -45,8 +45,7 @@ private:
     // Called on the I/O thread; each call runs on the GUI thread unless what it was tagged with
     // has ended by then.
     void postReceived(int epoch, const QByteArray &bytes);
-    void postLineError(int session);
-    void postLost(int session);
+    void postReport(int session, void (Win32SerialFacility::*report)());
 
     const LineStatus m_lineStatus;
     std::unique_ptr<Line> m_line;

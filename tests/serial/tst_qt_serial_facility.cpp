@@ -1,5 +1,6 @@
 // The serial facility on a pseudo-terminal mapped as ports/COM4 of a temporary program folder.
 
+#include "comm_event_log.h"
 #include "platform/qt_serial_facility.h"
 #include "process_usage.h"
 #include "pseudo_terminal.h"
@@ -16,6 +17,7 @@
 #include <sys/resource.h>
 
 using namespace co2;
+using co2::test::CommEventLog;
 using co2::test::PseudoTerminal;
 
 namespace {
@@ -34,20 +36,6 @@ int holdPort(const QString &programDir)
     }
     return held ? 0 : 1;
 }
-
-// Records each OnComm as its event code and, for receive events, reads Input like the reply handler.
-struct EventLog {
-    explicit EventLog(SerialFacility &facility, bool readInput = true)
-    {
-        QObject::connect(&facility, &SerialFacility::OnComm, &facility, [this, &facility, readInput] {
-            codes << facility.CommEvent();
-            if (readInput && facility.CommEvent() == ReceiveEvent)
-                inputs << facility.Input();
-        });
-    }
-    QList<int> codes;
-    QList<QByteArray> inputs;
-};
 
 } // namespace
 
@@ -273,7 +261,7 @@ void TestQtSerialFacility::thresholdReachedByteByByteRaisesOneEvent()
     auto facility = openFacility();
     QVERIFY(facility);
     QVERIFY(facility->setRThreshold(9));
-    EventLog events(*facility);
+    CommEventLog events(*facility);
     const QByteArray reply = QByteArray::fromHex("0103040190000A0000");
     for (int i = 0; i < reply.size() - 1; ++i) {
         deliver(reply.mid(i, 1));
@@ -291,7 +279,7 @@ void TestQtSerialFacility::burstAboveThresholdRaisesOneEventWithEveryByte()
     auto facility = openFacility();
     QVERIFY(facility);
     QVERIFY(facility->setRThreshold(9));
-    EventLog events(*facility);
+    CommEventLog events(*facility);
     const QByteArray burst = QByteArray::fromHex("0103040190000A1234FF00AA");
     deliver(burst);
     QTRY_COMPARE(events.codes, QList<int>{ReceiveEvent});
@@ -303,7 +291,7 @@ void TestQtSerialFacility::laterEventsNeedNewBytesUpToTheThreshold()
     auto facility = openFacility();
     QVERIFY(facility);
     QVERIFY(facility->setRThreshold(3));
-    EventLog events(*facility);
+    CommEventLog events(*facility);
     deliver("abc");
     QTRY_COMPARE(events.codes.size(), 1);
     deliver("de");
@@ -319,7 +307,7 @@ void TestQtSerialFacility::unreadBytesRaiseAgainOnlyWhenMoreArrive()
     auto facility = openFacility();
     QVERIFY(facility);
     QVERIFY(facility->setRThreshold(3));
-    EventLog events(*facility, false);
+    CommEventLog events(*facility, false);
     deliver("abc");
     QTRY_COMPARE(events.codes.size(), 1);
     deliver("d");
@@ -335,7 +323,7 @@ void TestQtSerialFacility::loweredThresholdWaitsForTheNextArrival()
     auto facility = openFacility();
     QVERIFY(facility);
     QVERIFY(facility->setRThreshold(5));
-    EventLog events(*facility);
+    CommEventLog events(*facility);
     deliver("abc");
     QTRY_COMPARE(facility->InBufferCount(), 3);
     QVERIFY(facility->setRThreshold(2));
@@ -353,7 +341,7 @@ void TestQtSerialFacility::thresholdZeroRaisesNothing()
     QVERIFY(facility->setRThreshold(1));
     QVERIFY(facility->setRThreshold(0));
     QCOMPARE(facility->RThreshold(), std::int16_t(0));
-    EventLog events(*facility);
+    CommEventLog events(*facility);
     deliver("abc");
     QTRY_COMPARE(facility->InBufferCount(), 3);
     deliver("defgh");
@@ -373,7 +361,7 @@ void TestQtSerialFacility::inBufferCountZeroDiscardsReceivedBytes()
     QCOMPARE(facility->InBufferCount(), 0);
     QVERIFY(facility->Input().isEmpty());
 
-    EventLog events(*facility);
+    CommEventLog events(*facility);
     QVERIFY(facility->setRThreshold(2));
     deliver("ok");
     QTRY_COMPARE(events.inputs, QList<QByteArray>{"ok"});
@@ -394,7 +382,7 @@ void TestQtSerialFacility::discardBeforeAPendingReadKeepsThePortOpen()
     QFETCH(int, leftoverErrno);
     auto facility = openFacility();
     QVERIFY(facility);
-    EventLog events(*facility);
+    CommEventLog events(*facility);
     // The bytes are announced to the event loop; the queued discard runs before their read in the
     // same pass, so the read finds the input empty.
     deliver("stale");
@@ -479,7 +467,7 @@ void TestQtSerialFacility::fullOutputQueueKeepsThePortOpenAndLosesNothing()
 {
     auto facility = openFacility();
     QVERIFY(facility);
-    EventLog events(*facility);
+    CommEventLog events(*facility);
     // Nobody reads the other end: the device's output queue fills and writes would block.
     QByteArray sent;
     for (int chunk = 0; chunk < 16; ++chunk) {
@@ -500,7 +488,7 @@ void TestQtSerialFacility::outputToAVanishedDeviceIsReportedFailed()
 {
     auto facility = openFacility();
     QVERIFY(facility);
-    EventLog events(*facility);
+    CommEventLog events(*facility);
     // Written before the event loop has noticed that the device is gone.
     m_pty->closeMaster();
     QVERIFY(!facility->setOutput(QByteArray::fromHex("010300000001840A")));
@@ -513,7 +501,7 @@ void TestQtSerialFacility::vanishedDeviceClosesThePortOnceAndStaysIdle()
     auto facility = openFacility();
     QVERIFY(facility);
     QVERIFY(facility->setRThreshold(1));
-    EventLog events(*facility);
+    CommEventLog events(*facility);
 
     m_pty->closeMaster();
     QTRY_VERIFY(!facility->PortOpen());

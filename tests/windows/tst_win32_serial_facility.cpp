@@ -3,6 +3,7 @@
 // in through the line status); on COM6 a sensor that goes away while the port is open; on COM7 a
 // far end that streams timestamped records, for what a discard or a reopening leaves behind.
 
+#include "comm_event_log.h"
 #include "platform/win32_serial_facility.h"
 #include "sensor_on_com.h"
 #include "wire_bytes.h"
@@ -52,19 +53,6 @@ QList<qint64> recordStamps(const QByteArray &bytes)
     return stamps;
 }
 
-// Each OnComm as its event code; a receive event's input is taken as the reply handler does.
-struct EventLog {
-    explicit EventLog(SerialFacility &facility)
-    {
-        QObject::connect(&facility, &SerialFacility::OnComm, &facility, [this, &facility] {
-            codes << facility.CommEvent();
-            if (facility.CommEvent() == ReceiveEvent)
-                inputs << facility.Input();
-        });
-    }
-    QList<int> codes;
-    QList<QByteArray> inputs;
-};
 } // namespace
 
 class Win32SerialFacilityTest : public QObject {
@@ -261,7 +249,7 @@ private slots:
         QVERIFY(openSensorPort(facility));
         QVERIFY(facility.setRThreshold(measurementReplySize));
         QSignalSpy lineErrors(&facility, &SerialFacility::lineError);
-        EventLog events(facility);
+        CommEventLog events(facility);
 
         // The error comes with the reply's bytes, which are delivered as they are.
         injected = errors;
@@ -290,7 +278,7 @@ private slots:
         });
         QVERIFY(openSensorPort(facility));
         QVERIFY(facility.setRThreshold(measurementReplySize));
-        EventLog events(facility);
+        CommEventLog events(facility);
         unreadable = true;
         QVERIFY(facility.setOutput(measurementRequest));
         QTRY_VERIFY(events.codes.contains(int(DeviceLostEvent)));
