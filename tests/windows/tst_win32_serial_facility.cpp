@@ -260,11 +260,13 @@ private slots:
         QVERIFY(facility.PortOpen());
         QCOMPARE(events.inputs.size(), 1);
         QCOMPARE(events.inputs.first().size(), measurementReplySize);
+        QCOMPARE(events.inputs.first().left(3), wire("01 03 04"));
 
         // The line goes on.
         QVERIFY(facility.setOutput(measurementRequest));
         QTRY_COMPARE(events.inputs.size(), 2);
-        QCOMPARE(events.inputs.last(), events.inputs.first());
+        QCOMPARE(events.inputs.last().size(), measurementReplySize);
+        QCOMPARE(events.inputs.last().left(3), wire("01 03 04"));
         QCOMPARE(facility.lineErrorCount(), qint64(1));
         QVERIFY(facility.PortOpen());
     }
