@@ -9,12 +9,12 @@
 #include "percentile.h"
 #include "process_figures.h"
 #include "sensor_child.h"
-#include "timed_serial_facility.h"
 
-#include "modbus/frame.h"
-#include "platform/message_box.h"
-#include "shell/co2_tool.h"
-#include "shell/frm_main.h"
+#include "app/co2_tool.h"
+#include "app/frm_main.h"
+#include "core/frame.h"
+#include "logging_serial_facility.h"
+#include "recorded_message_boxes.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -40,6 +40,7 @@
 
 using namespace co2;
 using namespace co2::bench;
+using co2::test::Clock;
 
 namespace {
 
@@ -173,7 +174,8 @@ CyclicResult cyclicRun(long baud, int seconds, const QString &logPath)
     writeFile(folder.filePath(QStringLiteral("comm.set")), QByteArray::number(4) + ',' + QByteArray::number(baud) + "\r\n");
 
     const auto real = createSerialFacility(folder.path());
-    TimedSerialFacility port(*real);
+    test::LoggingSerialFacility port(*real);
+    port.logging = false; // only the timings
     RecordedMessageBoxes boxes;
     Co2Tool tool(port, boxes, folder.path());
     tool.load();

@@ -5,7 +5,7 @@
 #include "expect.h"
 #include "numeric_text_oracle.h"
 
-#include "shell/comm_set.h"
+#include "core/comm_set.h"
 
 #include <cmath>
 #include <cstdio>

@@ -9,12 +9,13 @@
 
 #include "expect.h"
 #include "fake_serial_facility.h"
-#include "platform/message_box.h"
-#include "shell/co2_tool.h"
-#include "shell/frm_main.h"
+#include "logging_serial_facility.h"
+#include "recorded_message_boxes.h"
 
+#include "app/co2_tool.h"
+#include "app/frm_main.h"
 #include "core/convert.h"
-#include "modbus/requests.h"
+#include "core/request.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -39,7 +40,8 @@ namespace {
 
 struct Harness {
     QTemporaryDir dir;
-    test::FakeSerialFacility port;
+    test::FakeSerialFacility device;
+    test::LoggingSerialFacility port{device};
     RecordedMessageBoxes boxes;
     std::unique_ptr<Co2Tool> tool;
     std::map<QLineEdit *, std::pair<QString, QPalette>> initial;
@@ -208,7 +210,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     w.state.EventCount = eventCount;
     w.bringToFront(w.ImgYellow);
     h.port.log.clear();
-    h.port.inBuffer.clear();
+    h.device.setInBufferCount(0);
     h.boxes.shown.clear();
 
     const Snapshot before(w);
@@ -218,10 +220,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     expectedTexts[w.lblErrCounter] = QString::number(counted);
 
     if (reply.isEmpty()) {
-        h.port.raiseEvent(DeviceLostEvent);
+        h.device.raiseEvent(DeviceLostEvent);
     } else {
-        h.port.rThreshold = static_cast<std::int16_t>(std::min<qsizetype>(reply.size(), 32767));
-        h.port.deliver(reply);
+        h.device.setRThreshold(static_cast<std::int16_t>(std::min<qsizetype>(reply.size(), 32767)));
+        h.device.deliver(reply);
         expectedTexts[w.txtState] = hexDump(reply);
         switch (kind) {
         case MeasurementQuery: expectMeasurement(expectedTexts, expectedColours, w, reply, startText); break;
@@ -234,7 +236,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     const Snapshot after(w);
     EXPECT(h.boxes.shown.isEmpty(), h.boxes.shown.value(0).text);
-    EXPECT(h.port.sent.isEmpty() && !h.port.log.contains(QStringLiteral("Output")), h.port.log.join(' '));
+    EXPECT(h.device.sent.isEmpty() && !h.port.log.contains(QStringLiteral("Output")), h.port.log.join(' '));
     EXPECT(after.state.EventCount == counted, QString::number(after.state.EventCount));
     EXPECT(after.state.CmdType == kind && after.state.ParamIndex == paramIndex && after.state.CommReady
                && after.state.ReplyLen == before.state.ReplyLen && after.state.SendText == before.state.SendText,

@@ -1,6 +1,6 @@
 #include "platform/buffered_serial_facility.h"
 
-#include "platform/line_settings.h"
+#include "core/line_settings.h"
 #include "platform/port_names.h"
 
 #include <utility>

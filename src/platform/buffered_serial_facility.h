@@ -50,9 +50,10 @@ protected:
     // The device is gone: closes the port at once and raises DeviceLostEvent once the current
     // call has returned.
     void lost();
+    // Signals the event code at once.
+    void raise(int event);
 
 private:
-    void raise(int event);
 
     QString m_programDir;
     std::int16_t m_commPort = 1;

@@ -2,7 +2,7 @@
 // The system's ANSI code page for the device information text: CP_ACP on Windows, GBK elsewhere.
 
 #include <QString>
-#include "ops/device_info.h"
+#include "core/device_info.h"
 
 namespace co2 {
 

@@ -1,17 +1,17 @@
 #pragma once
 // The one seam through which the program shows message boxes (text, OK button, optional title,
-// optional exclamation icon). Tests record them instead of blocking.
+// optional exclamation icon). Tests put a recorder behind it instead of blocking boxes.
 
-#include <QList>
+#include "core/texts.h"
+
 #include <QString>
-#include <functional>
 
 class QWidget;
 
 namespace co2 {
 
 // Carried by every box without a title of its own.
-inline const QString kApplicationTitle = QStringLiteral("红外二氧化碳传感器工具软件");
+inline const QString kApplicationTitle = QString::fromUtf8(text::kApplicationTitle);
 
 enum class BoxIcon { None, Exclamation };
 
@@ -47,17 +47,6 @@ protected:
 
 private:
     QWidget *m_parent;
-};
-
-// Records every box; onShow (if set) runs while the box counts as open.
-class RecordedMessageBoxes final : public MessageBoxes {
-public:
-    QList<MessageBox> shown;
-    std::function<void(const MessageBox &)> onShow;
-    QStringList texts() const;
-
-protected:
-    void present(const MessageBox &box) override;
 };
 
 } // namespace co2

@@ -1,6 +1,8 @@
 #pragma once
 // Shows the core's texts and bytes in Qt Test's comparisons and reads hex from test tables.
 
+#include "core/request.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -27,4 +29,11 @@ inline QString hexOf(std::span<const std::uint8_t> bytes)
     for (const std::uint8_t b : bytes)
         parts << QStringLiteral("%1").arg(b, 2, 16, QLatin1Char('0')).toUpper();
     return parts.join(QLatin1Char(' '));
+}
+
+// The refusal's message, or an empty text for a request.
+inline QString refusalOf(const co2::RequestOrRefusal& outcome)
+{
+    const auto* refusal = std::get_if<co2::Refusal>(&outcome);
+    return refusal ? qs(refusal->message) : QString();
 }

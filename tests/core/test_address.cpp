@@ -1,4 +1,4 @@
-#include "ops/address.h"
+#include "core/address.h"
 #include "core_test_text.h"
 
 #include <QTest>
@@ -44,8 +44,7 @@ private slots:
         QFETCH(QString, present);
         QFETCH(QString, target);
         QFETCH(QString, message);
-        const std::optional<std::string> refused = checkAddressChange(present.toStdString(), target.toStdString());
-        QCOMPARE(refused ? qs(*refused) : QString(), message);
+        QCOMPARE(refusalOf(addressChangeRequest(present.toStdString(), target.toStdString())), message);
     }
 
     void decoder_data()

@@ -1,4 +1,4 @@
-#include "shell/comm_set.h"
+#include "core/comm_set.h"
 #include "core_test_text.h"
 
 #include <QTest>

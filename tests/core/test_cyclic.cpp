@@ -1,4 +1,4 @@
-#include "ops/cyclic.h"
+#include "core/cyclic.h"
 #include "core_test_text.h"
 
 #include <QTest>
@@ -40,13 +40,13 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, message);
         QFETCH(int, interval);
-        const std::variant<IntervalRefused, int> checked = checkInterval(text.toStdString());
+        const std::variant<Refusal, int> checked = checkInterval(text.toStdString());
         if (message.isEmpty()) {
             QVERIFY(std::holds_alternative<int>(checked));
             QCOMPARE(std::get<int>(checked), interval);
         } else {
-            QVERIFY(std::holds_alternative<IntervalRefused>(checked));
-            QCOMPARE(qs(std::get<IntervalRefused>(checked).message), message);
+            QVERIFY(std::holds_alternative<Refusal>(checked));
+            QCOMPARE(qs(std::get<Refusal>(checked).message), message);
         }
     }
 

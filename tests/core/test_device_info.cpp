@@ -1,4 +1,4 @@
-#include "ops/device_info.h"
+#include "core/device_info.h"
 #include "core_test_text.h"
 
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "modbus/frame.h"
+#include "core/frame.h"
 #include "core_test_text.h"
 
 #include <QTest>

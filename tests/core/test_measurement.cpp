@@ -1,4 +1,4 @@
-#include "ops/measurement.h"
+#include "core/measurement.h"
 #include "core_test_text.h"
 
 #include <QTest>

@@ -1,5 +1,5 @@
-#include "modbus/requests.h"
-#include "ops/parameters.h"
+#include "core/request.h"
+#include "core/parameters.h"
 #include "core_test_text.h"
 
 #include <QTest>
@@ -48,17 +48,14 @@ private slots:
         QFETCH(int, row);
         QFETCH(QString, text);
         QFETCH(QString, bytes);
-        const std::variant<ValueRefused, float> prepared = preparedParameterValue(text.toStdString(), row);
+        const RequestOrRefusal write = parameterWriteRequest("1", row, text.toStdString());
         if (bytes == QLatin1String("refused")) {
-            QVERIFY(std::holds_alternative<ValueRefused>(prepared));
-            QCOMPARE(qs(std::get<ValueRefused>(prepared).message), QStringLiteral("你输入的值有误!"));
+            QCOMPARE(refusalOf(write), QStringLiteral("你输入的值有误!"));
             return;
         }
-        QVERIFY(std::holds_alternative<float>(prepared));
-        const Request write = parameterWrite("1", row, std::get<float>(prepared));
-        QVERIFY(write.complete());
-        const std::uint8_t value[] = {*write.bytes[4], *write.bytes[5]};
-        QCOMPARE(hexOf(value), bytes);
+        QVERIFY(std::holds_alternative<Request>(write));
+        const Request &request = std::get<Request>(write);
+        QCOMPARE(hexOf(std::span(request.bytes).subspan(4)), bytes);
     }
 
     void decoder_data()

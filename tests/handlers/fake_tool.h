@@ -1,9 +1,11 @@
 #pragma once
-// The whole tool on a fake serial facility: what the handlers do to the controls, the state, the
-// facility's call log and the message boxes, without a line.
+// The whole tool on the in-memory serial facility behind the logging decorator: what the
+// handlers do to the controls, the state, the facility's call log and the message boxes, without
+// a line.
 
+#include "core/request.h"
 #include "fake_serial_facility.h"
-#include "modbus/requests.h"
+#include "logging_serial_facility.h"
 #include "tool_fixture.h"
 #include "wire_bytes.h"
 
@@ -41,14 +43,14 @@ public:
     struct NotStarted {};
     explicit FakeTool(NotStarted) {}
 
-    // Lets the test prepare the facility, runs start-up and moves what it logged to startupLog.
+    // Lets the test prepare the device, runs start-up and moves what was logged to startupLog.
     void start(const std::function<void(FakeSerialFacility &)> &prepare = {})
     {
-        auto facility = std::make_unique<FakeSerialFacility>();
-        port = facility.get();
         if (prepare)
-            prepare(*port);
-        tool.start(std::move(facility));
+            prepare(device);
+        auto logging = std::make_unique<LoggingSerialFacility>(device);
+        port = logging.get();
+        tool.start(std::move(logging));
         startupLog = std::exchange(port->log, {});
     }
 
@@ -69,8 +71,10 @@ public:
         window().txtDataLength->setText(count);
     }
 
+    // Declared before the tool, so that it outlives the tool and the decorator that drive it.
+    FakeSerialFacility device;
     ToolFixture tool;
-    FakeSerialFacility *port = nullptr;
+    LoggingSerialFacility *port = nullptr;
     QStringList startupLog;
 };
 

@@ -3,10 +3,10 @@
 // comm.set and ports/), a serial facility, recorded message boxes and the real window with every
 // handler connected. Controls are found by the window's members; clicks go through QTest.
 
-#include "platform/message_box.h"
+#include "app/co2_tool.h"
+#include "app/frm_main.h"
 #include "platform/serial_facility.h"
-#include "shell/co2_tool.h"
-#include "shell/frm_main.h"
+#include "recorded_message_boxes.h"
 
 #include <QByteArray>
 #include <QTemporaryDir>

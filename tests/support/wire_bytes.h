@@ -1,7 +1,7 @@
 #pragma once
 // Frames as tests write them: hex text in, bytes out, and the CRC a sensor appends.
 
-#include "modbus/frame.h"
+#include "core/frame.h"
 
 #include <QByteArray>
 #include <QString>

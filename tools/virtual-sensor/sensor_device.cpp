@@ -1,6 +1,6 @@
 #include "sensor_device.h"
 
-#include "modbus/frame.h"
+#include "core/frame.h"
 
 #include <algorithm>
 #include <cmath>

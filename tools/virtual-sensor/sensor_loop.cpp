@@ -1,7 +1,7 @@
 #include "sensor_loop.h"
 
 #include "frame_scanner.h"
-#include "modbus/frame.h"
+#include "core/frame.h"
 
 #include <algorithm>
 #include <cerrno>

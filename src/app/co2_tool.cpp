@@ -1,0 +1,44 @@
+#include "app/co2_tool.h"
+
+#include "app/transactions.h"
+#include "app/address_handler.h"
+#include "app/cyclic_handler.h"
+#include "app/device_info_handler.h"
+#include "app/measurement_handler.h"
+#include "app/parameters_handler.h"
+#include "platform/serial_facility.h"
+#include "app/frm_main.h"
+#include "app/serial_link.h"
+
+#include <QComboBox>
+#include <QPushButton>
+
+namespace co2 {
+
+Co2Tool::Co2Tool(SerialFacility &port, MessageBoxes &boxes, QString programDir)
+    : m_window(std::make_unique<frmMain>()),
+      m_link(std::make_unique<SerialLink>(*m_window, port, boxes, std::move(programDir))),
+      m_transactions(std::make_unique<Transactions>(*m_window, port, boxes)),
+      m_measurement(std::make_unique<MeasurementHandler>(*m_window, *m_transactions, boxes)),
+      m_cyclic(std::make_unique<CyclicHandler>(*m_window, *m_measurement, boxes)),
+      m_parameters(std::make_unique<ParametersHandler>(*m_window, *m_transactions, boxes)),
+      m_address(std::make_unique<AddressHandler>(*m_window, *m_transactions, boxes)),
+      m_deviceInfo(std::make_unique<DeviceInfoHandler>(*m_window, *m_transactions, boxes))
+{
+    // The serial link's controls and the port's events; the operations' handlers wired theirs.
+    // The port list's Click is a user's choice of an entry; start-up runs the same handler itself
+    // when it selects one.
+    frmMain &w = *m_window;
+    QObject::connect(w.Combo1, &QComboBox::activated, &w, [this] { m_link->portSelection(); });
+    QObject::connect(w.cmdCom, &QPushButton::clicked, &w, [this] { m_link->saveSettings(); });
+    QObject::connect(&port, &SerialFacility::OnComm, &w, [this] { m_transactions->onComm(); });
+}
+
+Co2Tool::~Co2Tool() = default;
+
+void Co2Tool::load()
+{
+    m_link->startup();
+}
+
+} // namespace co2

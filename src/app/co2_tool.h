@@ -1,0 +1,42 @@
+#pragma once
+// The whole tool: the window, the serial link, the transactions and the operations' handlers,
+// each of which wires its own controls. The serial facility and the message boxes are handed in, so tests can use a
+// pseudo-terminal and a recorder.
+
+#include <QString>
+#include <memory>
+
+namespace co2 {
+
+class frmMain;
+class MessageBoxes;
+class SerialFacility;
+class SerialLink;
+class Transactions;
+class MeasurementHandler;
+class CyclicHandler;
+class ParametersHandler;
+class AddressHandler;
+class DeviceInfoHandler;
+
+class Co2Tool {
+public:
+    Co2Tool(SerialFacility &port, MessageBoxes &boxes, QString programDir);
+    ~Co2Tool();
+
+    void load(); // start-up; run once before the window is first shown
+
+    frmMain &window() { return *m_window; }
+
+private:
+    std::unique_ptr<frmMain> m_window;
+    std::unique_ptr<SerialLink> m_link;
+    std::unique_ptr<Transactions> m_transactions;
+    std::unique_ptr<MeasurementHandler> m_measurement;
+    std::unique_ptr<CyclicHandler> m_cyclic;
+    std::unique_ptr<ParametersHandler> m_parameters;
+    std::unique_ptr<AddressHandler> m_address;
+    std::unique_ptr<DeviceInfoHandler> m_deviceInfo;
+};
+
+} // namespace co2

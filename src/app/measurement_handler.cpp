@@ -1,0 +1,48 @@
+#include "app/measurement_handler.h"
+
+#include "app/frm_main.h"
+#include "app/transactions.h"
+#include "core/measurement.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace co2 {
+
+MeasurementHandler::MeasurementHandler(frmMain &window, Transactions &transactions, MessageBoxes &boxes)
+    : OperationHandler(window, transactions, boxes)
+{
+    transactions.setDecoder(MeasurementQuery, [this](auto reply) { decode(reply); });
+    QObject::connect(window.comDoOnce, &QPushButton::clicked, &window, [this] { comDoOnceClick(); });
+}
+
+void MeasurementHandler::comDoOnceClick()
+{
+    m_window.PictureShow->setVisible(true);
+    m_window.state.SendText.clear();
+
+    const RequestOrRefusal query = measurementRequest(
+        m_window.txtStationID->text().toStdString(), m_window.txtFunID->text().toStdString(),
+        m_window.txtStartID->text().toStdString(), m_window.txtDataLength->text().toStdString());
+    if (const Request *request = accepted(query))
+        m_transactions.GuardedSend(*request);
+}
+
+void MeasurementHandler::decode(std::span<const std::uint8_t> reply)
+{
+    // The slot offset comes from txtStartID as it reads now, not as the request was built.
+    const MeasurementDisplay display = decodeMeasurement(reply, m_window.txtStartID->text().toStdString());
+    for (const SlotText &slot : display.texts) {
+        if (QLineEdit *box = m_window.txtValue(slot.box))
+            box->setText(QString::fromStdString(slot.text));
+    }
+    for (const int k : display.blackened) {
+        if (QLineEdit *box = m_window.txtValue(k)) {
+            QPalette palette = box->palette();
+            palette.setColor(QPalette::Text, Qt::black);
+            box->setPalette(palette);
+        }
+    }
+}
+
+} // namespace co2

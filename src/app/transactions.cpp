@@ -1,0 +1,126 @@
+#include "app/transactions.h"
+
+#include "app/frm_main.h"
+#include "core/texts.h"
+#include "platform/message_box.h"
+#include "platform/serial_facility.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+#include <algorithm>
+#include <limits>
+
+namespace co2 {
+
+namespace {
+
+QByteArray wireBytes(const Frame &frame)
+{
+    return QByteArray(reinterpret_cast<const char *>(frame.data()), static_cast<qsizetype>(frame.size()));
+}
+
+} // namespace
+
+Transactions::Transactions(frmMain &window, SerialFacility &port, MessageBoxes &boxes)
+    : m_window(window), m_port(port), m_boxes(boxes)
+{
+}
+
+void Transactions::setDecoder(std::int16_t kind, Decoder decoder)
+{
+    m_decoders[kind] = std::move(decoder);
+}
+
+Frame Transactions::sealedFrame(const Request &request)
+{
+    Frame frame{};
+    std::ranges::copy(request.bytes, frame.begin());
+    const CrcBytes crc = Crc16(frame, 5);
+    m_window.state.HiByte = crc.HiByte;
+    m_window.state.LoByte = crc.LoByte;
+    frame[6] = static_cast<std::uint8_t>(m_window.state.HiByte);
+    frame[7] = m_window.state.LoByte;
+    return frame;
+}
+
+bool Transactions::GuardedSend(const Request &request)
+{
+    MainState &state = m_window.state;
+    state.SendText.clear();
+    m_window.txtState->clear();
+
+    if (!m_port.PortOpen()) {
+        m_boxes.show(QString::fromUtf8(text::kPortNotOpen));
+        m_window.bringToFront(m_window.imgNotConnected);
+        state.CommReady = false;
+        return false;
+    }
+    m_window.bringToFront(m_window.ImgYellow);
+    // From the port check on, a failing step is skipped: the return values are not needed.
+    m_port.setInBufferCount(0);
+    m_port.setInputLen(0);
+    m_port.setInputMode(InputMode::Binary);
+    m_port.setRThreshold(0); // no receive event while the frame is built
+
+    const Frame frame = sealedFrame(request);
+    state.ReplyLen = request.threshold;
+    m_port.setRThreshold(state.ReplyLen);
+    state.CmdType = request.kind;
+    const bool sent = m_port.setOutput(wireBytes(frame));
+    state.SendText = QString::fromStdString(echoText(frame));
+    m_window.txtCommand->setText(state.SendText);
+    return sent;
+}
+
+void Transactions::DirectSend(const Request &request)
+{
+    MainState &state = m_window.state;
+    state.CmdType = request.kind;
+    state.SendText.clear();
+    m_window.txtState->clear();
+    m_port.setInBufferCount(0);
+    m_port.setInputLen(0);
+    m_port.setInputMode(InputMode::Binary);
+    m_port.setRThreshold(0);
+
+    const Frame frame = sealedFrame(request);
+    state.ReplyLen = request.threshold;
+    state.SendText = QString::fromStdString(echoText(frame));
+    m_port.setRThreshold(request.threshold);
+    m_window.txtCommand->setText(state.SendText);
+
+    if (m_port.PortOpen()) {
+        m_window.bringToFront(m_window.imgConnected);
+        m_port.setOutput(wireBytes(frame));
+    } else {
+        m_window.bringToFront(m_window.imgNotConnected);
+    }
+}
+
+void Transactions::onComm()
+{
+    MainState &state = m_window.state;
+    // At the 32-bit maximum the increase would overflow: it is skipped and the count stays.
+    if (state.EventCount < std::numeric_limits<std::int32_t>::max())
+        ++state.EventCount;
+    m_window.lblErrCounter->setText(QString::number(state.EventCount));
+
+    if (m_port.CommEvent() != ReceiveEvent)
+        return;
+
+    const QByteArray input = m_port.Input();
+    m_port.setInBufferCount(0);
+    const std::span<const std::uint8_t> reply(reinterpret_cast<const std::uint8_t *>(input.constData()),
+                                              static_cast<std::size_t>(input.size()));
+    m_window.txtState->setPlainText(QString::fromStdString(receiveText(reply)));
+
+    const auto decoder = m_decoders.find(state.CmdType);
+    if (decoder != m_decoders.end() && decoder->second)
+        decoder->second(reply);
+
+    m_window.bringToFront(m_window.imgConnected);
+}
+
+} // namespace co2

@@ -1,0 +1,73 @@
+#include "core/parameters.h"
+
+#include "core/convert.h"
+#include "core/texts.h"
+
+#include <cmath>
+
+namespace co2 {
+
+namespace {
+
+// n, the value the write sends, or nothing when the text is refused.
+std::optional<std::uint16_t> writtenValue(std::string_view text, int row)
+{
+    const std::nullopt_t refused = std::nullopt;
+    const std::optional<double> number = readNumber(text);
+    // Far outside the accepted range: refused before it is narrowed to single precision.
+    if (!number || std::fabs(*number) > 1e6)
+        return refused;
+    float x = static_cast<float>(*number);
+    if (x > 65535.0f || x < -65535.0f)
+        return refused;
+    if (row == 0) {
+        if (x > 5.0f)
+            return refused;
+        x = x * 10000.0f;
+    }
+    if (x < 0.0f)
+        x = x + 65536.0f;
+    // A value just below zero rounds to 65536, one below -65536 after scaling stays negative.
+    const double n = rounded(x);
+    if (n < 0 || n > 65535)
+        return refused;
+    return static_cast<std::uint16_t>(n);
+}
+
+std::uint8_t registerOfRow(int row) { return static_cast<std::uint8_t>(row + 4); }
+
+} // namespace
+
+RequestOrRefusal parameterReadRequest(std::string_view station, std::string_view function, int row)
+{
+    return Request{ParameterRead,
+                   {byteFromIntegerPart(station).value_or(0), byteFromRounded(function).value_or(0), 0x00,
+                    registerOfRow(row), 0x00, 0x01},
+                   7};
+}
+
+RequestOrRefusal parameterWriteRequest(std::string_view station, int row, std::string_view valueText)
+{
+    const std::optional<std::uint16_t> n = writtenValue(valueText, row);
+    if (!n)
+        return Refusal{text::kBadParameterValue};
+    const std::optional<std::uint8_t> address = byteFromIntegerPart(station);
+    if (!address)
+        return Refusal{text::kBadStation};
+    return Request{ParameterWrite,
+                   {*address, 0x06, 0x0A, registerOfRow(row), static_cast<std::uint8_t>(*n / 256),
+                    static_cast<std::uint8_t>(*n % 256)},
+                   6};
+}
+
+std::optional<std::string> decodeParameter(std::span<const std::uint8_t> reply, int paramIndex)
+{
+    if (reply.size() < 5 || paramIndex < 0 || paramIndex >= kParameterRows)
+        return std::nullopt;
+    const int value = reply[3] * 256 + reply[4];
+    if (paramIndex == 0)
+        return formatFixed(value / 10000.0, 4);
+    return plainInteger(value);
+}
+
+} // namespace co2

@@ -1,0 +1,54 @@
+#include "recorded_message_boxes.h"
+
+#include <QTest>
+#include <stdexcept>
+
+using namespace co2;
+
+class MessageBoxesTest : public QObject {
+    Q_OBJECT
+private slots:
+    void titleDefaultsToApplicationTitle_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<int>("icon");
+        QTest::addColumn<QString>("shownTitle");
+        QTest::newRow("no title of its own") << QString() << int(BoxIcon::None) << kApplicationTitle;
+        QTest::newRow("own title with exclamation")
+            << QStringLiteral("系统提示") << int(BoxIcon::Exclamation) << QStringLiteral("系统提示");
+    }
+    void titleDefaultsToApplicationTitle()
+    {
+        QFETCH(QString, title);
+        QFETCH(int, icon);
+        QFETCH(QString, shownTitle);
+        RecordedMessageBoxes boxes;
+        boxes.show(QStringLiteral("你输入的值有误!"), title, BoxIcon(icon));
+        QCOMPARE(boxes.shown.size(), 1);
+        QCOMPARE(boxes.shown.front(), (MessageBox{QStringLiteral("你输入的值有误!"), shownTitle, BoxIcon(icon)}));
+        QCOMPARE(boxes.texts(), QStringList{QStringLiteral("你输入的值有误!")});
+    }
+
+    void openOnlyWhileShown()
+    {
+        RecordedMessageBoxes boxes;
+        QList<bool> openDuringShow;
+        boxes.onShow = [&](const MessageBox &) { openDuringShow.append(boxes.isOpen()); };
+        QVERIFY(!boxes.isOpen());
+        boxes.show(QStringLiteral("a"));
+        boxes.show(QStringLiteral("b"));
+        QCOMPARE(openDuringShow, (QList<bool>{true, true}));
+        QVERIFY(!boxes.isOpen());
+    }
+
+    void closedAgainAfterAnException()
+    {
+        RecordedMessageBoxes boxes;
+        boxes.onShow = [](const MessageBox &) { throw std::runtime_error("closed abnormally"); };
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, boxes.show(QStringLiteral("a")));
+        QVERIFY(!boxes.isOpen());
+    }
+};
+
+QTEST_MAIN(MessageBoxesTest)
+#include "test_message_boxes.moc"

@@ -1,0 +1,23 @@
+#pragma once
+// Message boxes that are recorded instead of shown; onShow (if set) runs while the box counts as
+// open.
+
+#include "platform/message_box.h"
+
+#include <QList>
+#include <QStringList>
+#include <functional>
+
+namespace co2 {
+
+class RecordedMessageBoxes final : public MessageBoxes {
+public:
+    QList<MessageBox> shown;
+    std::function<void(const MessageBox &)> onShow;
+    QStringList texts() const;
+
+protected:
+    void present(const MessageBox &box) override;
+};
+
+} // namespace co2
