@@ -148,7 +148,7 @@ QComboBox *comboBox(QWidget *parent, const QString &name, const QStringList &ent
 }
 
 // The blanks in a caption leave room for a box laid over it; where the font's blanks are
-// narrower than those of the form's own font, letter spacing widens the gap to clear the box.
+// narrower than those of the window's own font, letter spacing widens the gap to clear the box.
 void spaceCaptionPastBox(QLabel *caption, const QString &textBeforeGap, const QWidget *box)
 {
     const int gapEnd = QFontMetrics(caption->font()).horizontalAdvance(textBeforeGap);
@@ -169,7 +169,7 @@ QFont typeface(const QString &family, qreal pointSize, bool bold = false)
     return result;
 }
 
-// The form's own default: 宋体 9 pt; where it is missing, a CJK font of like width.
+// The window's font: 宋体 9 pt; where it is missing, a CJK font of like width.
 QFont windowFont()
 {
     QFont font;

@@ -1,5 +1,5 @@
 #pragma once
-// Timer2: an enabled flag and an interval in ms, like the form's timer. It ticks only while
+// Timer2: an enabled flag and an interval in ms. It ticks only while
 // enabled with an interval above 0, and keeps its period (precise timer, no drift).
 
 #include <QObject>

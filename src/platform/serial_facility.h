@@ -1,7 +1,7 @@
 #pragma once
-// The serial port facility the window drives: its operations carry the names of the properties of
-// the communications control that the handlers were written for. All calls and the OnComm signal
-// happen on the GUI thread. An operation that returns false failed; error-tolerant callers skip it.
+// The serial port facility the window drives: a property-style interface (CommPort, Settings,
+// PortOpen, RThreshold, Input, OnComm ...) that the handlers read as the line's state. All calls
+// and the OnComm signal happen on the GUI thread. An operation that returns false failed; error-tolerant callers skip it.
 
 #include <QByteArray>
 #include <QObject>

@@ -17,7 +17,7 @@ using namespace co2;
 
 namespace {
 
-// Twips as the form gives them, to pixels.
+// Twips as the window's layout table gives them, to pixels.
 QRect at(int left, int top, int width, int height)
 {
     return QRect(left / 15, top / 15, width / 15, height / 15);

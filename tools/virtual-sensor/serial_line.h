@@ -30,7 +30,6 @@ public:
 
     int fd() const { return fd_; }
     const std::string &deviceName() const { return deviceName_; }
-    bool isPseudoTerminal() const { return heldDeviceFd_ >= 0; }
 
 private:
     SerialLine(int fd, int heldDeviceFd, std::string deviceName, std::filesystem::path link);
