@@ -1,6 +1,7 @@
 // "循环" end to end against the virtual sensor with line timing: the counters during a run at the
 // shortest interval, and a run that loses its port and gets it back.
 
+#include "sensor_log_lines.h"
 #include "tool_fixture.h"
 #include "virtual_sensor_process.h"
 
@@ -20,12 +21,11 @@ using namespace co2::test;
 
 namespace {
 
-// The sensor's exchange lines start with "HH:MM:SS.mmm".
-QList<int> requestTimesMs(const QStringList &exchanges)
+QList<int> requestTimesMs(const QList<sensor::LoggedExchange> &exchanges)
 {
     QList<int> times;
-    for (const QString &line : exchanges)
-        times << QTime::fromString(line.left(12), QStringLiteral("HH:mm:ss.zzz")).msecsSinceStartOfDay();
+    for (const sensor::LoggedExchange &exchange : exchanges)
+        times << exchange.timeOfDayMs;
     return times;
 }
 
@@ -85,7 +85,7 @@ private slots:
         QVERIFY(tool->boxes.shown.isEmpty());
 
         // The sensor answered every request, and saw them one interval apart.
-        const QStringList exchanges = sensor->exchangeLines();
+        const QList<sensor::LoggedExchange> exchanges = sensor->exchanges();
         QCOMPARE(exchanges.size(), requests);
         QList<int> gaps;
         const QList<int> times = requestTimesMs(exchanges);

@@ -2,6 +2,7 @@
 // serial layer, buttons clicked, the request checked as the sensor received it, the reply as the
 // receive box shows it, and the texts in the controls.
 
+#include "sensor_log_lines.h"
 #include "tool_fixture.h"
 #include "virtual_sensor_process.h"
 #include "wire_bytes.h"
@@ -9,7 +10,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTest>
 
 using namespace co2;
@@ -21,14 +21,6 @@ struct Exchange {
     QString request; // hex as the sensor logged it: "01 03 00 00 00 02 C4 0B"
     QString reply;
 };
-
-// "<time> request <hex> | reply <hex> | fault <names>"
-Exchange parseExchange(const QString &line)
-{
-    static const QRegularExpression pattern(QStringLiteral(R"(request ([0-9A-F ]+) \| reply ([0-9A-F -]+) \|)"));
-    const auto match = pattern.match(line);
-    return {match.captured(1).trimmed(), match.captured(2).trimmed()};
-}
 
 QString hexWithCrc(const char *hex)
 {
@@ -66,7 +58,8 @@ private:
         tool->click(qobject_cast<QPushButton *>(control(button)));
         if (!QTest::qWaitFor([&] { return sensor->exchangeLines().size() > before; }, 5000))
             return {};
-        const Exchange seen = parseExchange(sensor->exchangeLines().at(before));
+        const sensor::LoggedExchange logged = sensor->exchanges().at(before);
+        const Exchange seen{hexOf(logged.request), hexOf(logged.reply)};
         const QString dump = QLatin1Char(' ') + seen.reply;
         if (!QTest::qWaitFor([&] { return tool->window().txtState->toPlainText() == dump; }, 5000))
             return {};

@@ -6,6 +6,7 @@
 //   soak_run MINUTES        (scripts/soak.sh builds and runs it; not a test of the suite)
 
 #include "process_usage.h"
+#include "sensor_log_lines.h"
 #include "tool_fixture.h"
 #include "wire_bytes.h"
 
@@ -31,10 +32,11 @@ using namespace co2::test;
 namespace {
 
 // Prime periods, so the faults rarely meet.
-const QStringList kFaults = {QStringLiteral("bad-crc:every=307"), QStringLiteral("partial:every=401"),
-                             QStringLiteral("none:every=503"),    QStringLiteral("garbage:every=601"),
-                             QStringLiteral("trailing:every=701"), QStringLiteral("split:every=809"),
-                             QStringLiteral("echo:every=907")};
+using sensor::FaultKind;
+const std::initializer_list<sensor::FaultRule> kFaults = {
+    {FaultKind::badCrc, true, 307},   {FaultKind::partial, true, 401}, {FaultKind::none, true, 503},
+    {FaultKind::garbage, true, 601},  {FaultKind::trailing, true, 701}, {FaultKind::split, true, 809},
+    {FaultKind::echo, true, 907}};
 constexpr int kWarmUpMs = 10000;
 
 // Clean replies the sensor sent and dumps the window showed, matched as they come in either order.
@@ -84,8 +86,7 @@ int main(int argc, char *argv[])
     ToolFixture tool;
     const QString link = QDir(tool.programDir()).filePath(QStringLiteral("ports/COM4"));
     QStringList arguments{QStringLiteral("--link"), link, QStringLiteral("--baud"), QStringLiteral("19200")};
-    for (const QString &fault : kFaults)
-        arguments << QStringLiteral("--fault") << fault;
+    arguments << faultArguments(kFaults);
 
     // The sensor's log is read line by line and not kept, so that it costs this process no memory.
     QProcess sensor;
@@ -100,12 +101,12 @@ int main(int argc, char *argv[])
             partialLine.remove(0, end + 1);
             if (line.startsWith(QLatin1String("ready")))
                 ready = true;
-            if (!line.contains(QLatin1String(" | reply ")))
+            const auto exchange = sensor::parseExchange(line.toStdString());
+            if (!exchange)
                 continue;
             ++ledger.requests;
-            const QString hex = line.section(QStringLiteral(" | reply "), 1).section(QStringLiteral(" | "), 0, 0);
-            if (line.endsWith(QLatin1String("| fault -")) && hex != QLatin1String("-"))
-                ledger.sent(dumpOf(QByteArray::fromHex(hex.toLatin1())));
+            if (exchange->faults == "-" && !exchange->reply.empty())
+                ledger.sent(dumpOf(bytesOf(exchange->reply)));
             else
                 ++ledger.faulted;
         }
@@ -172,7 +173,7 @@ int main(int argc, char *argv[])
 
     const qint64 lost = ledger.clean - ledger.matched;
     std::printf("soak: %.1f min, interval 50 ms, 19200 baud, faults %s\n", wall.elapsed() / 60000.0,
-                qPrintable(kFaults.join(QLatin1Char(' '))));
+                qPrintable(faultArguments(kFaults).filter(QStringLiteral(":")).join(QLatin1Char(' '))));
     std::printf("requests sent: %lld; replies: %lld clean, %lld faulted or none\n", ledger.requests, ledger.clean,
                 ledger.faulted);
     std::printf("lost replies other than injected: %lld (clean replies never shown)\n", lost);

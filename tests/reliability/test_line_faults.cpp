@@ -6,6 +6,7 @@
 
 #include "pseudo_terminal.h"
 #include "process_usage.h"
+#include "sensor_log_lines.h"
 #include "tool_fixture.h"
 #include "virtual_sensor_process.h"
 #include "wire_bytes.h"
@@ -31,14 +32,11 @@
 using namespace co2;
 using namespace co2::test;
 
+Q_DECLARE_METATYPE(co2::sensor::FaultKind)
+
 namespace {
 
-// The reply bytes of an exchange line: "<time> request <hex> | reply <hex> | fault <names>".
-QByteArray replyOf(const QString &exchange)
-{
-    const QString hex = exchange.section(QStringLiteral(" | reply "), 1).section(QStringLiteral(" | "), 0, 0);
-    return hex == QLatin1String("-") ? QByteArray() : QByteArray::fromHex(hex.toLatin1());
-}
+using sensor::FaultKind;
 
 int registerAt(const QByteArray &reply, int index)
 {
@@ -78,7 +76,7 @@ private:
         tool->click(button);
         if (!QTest::qWaitFor([&] { return sensor->exchangeLines().size() > before; }, 5000))
             return "no exchange";
-        return replyOf(sensor->exchangeLines().last());
+        return bytesOf(sensor->exchanges().last().reply);
     }
 
     // A single measurement on a clean line shows its reply exactly.
@@ -103,7 +101,7 @@ private slots:
 
     void badCrcIsShownAndDecoded()
     {
-        startWith({QStringLiteral("--fault"), QStringLiteral("bad-crc:next=1")});
+        startWith(faultArguments({{FaultKind::badCrc, false, 1}}));
         frmMain &w = tool->window();
         const QByteArray reply = exchange(w.comDoOnce);
         QCOMPARE(reply.size(), 9);
@@ -118,7 +116,7 @@ private slots:
 
     void partialReplyWaitsUntilTheNextSendDiscardsIt()
     {
-        startWith({QStringLiteral("--fault"), QStringLiteral("partial:next=1")});
+        startWith(faultArguments({{FaultKind::partial, false, 1}}));
         frmMain &w = tool->window();
         const QByteArray half = exchange(w.comDoOnce);
         QVERIFY(!half.isEmpty() && half.size() < 9);
@@ -132,8 +130,7 @@ private slots:
 
     void splitReplyRaisesOneEvent()
     {
-        startWith({QStringLiteral("--fault"), QStringLiteral("split:next=1"), QStringLiteral("--split-pause"),
-                   QStringLiteral("300")});
+        startWith(faultArguments({{FaultKind::split, false, 1}}) << QStringLiteral("--split-pause") << QStringLiteral("300"));
         frmMain &w = tool->window();
         const QByteArray reply = exchange(w.comDoOnce);
         QCOMPARE(reply.size(), 9);
@@ -145,15 +142,15 @@ private slots:
     // Bytes around a reply arrive with it: all are shown, and decoded from byte 0 on.
     void extraBytesAreShownWithTheReply_data()
     {
-        QTest::addColumn<QString>("fault");
-        QTest::newRow("garbage before") << QStringLiteral("garbage:next=1");
-        QTest::newRow("trailing bytes") << QStringLiteral("trailing:next=1");
+        QTest::addColumn<FaultKind>("fault");
+        QTest::newRow("garbage before") << FaultKind::garbage;
+        QTest::newRow("trailing bytes") << FaultKind::trailing;
     }
 
     void extraBytesAreShownWithTheReply()
     {
-        QFETCH(QString, fault);
-        startWith({QStringLiteral("--fault"), fault});
+        QFETCH(FaultKind, fault);
+        startWith(faultArguments({{fault, false, 1}}));
         frmMain &w = tool->window();
         const QByteArray sent = exchange(w.comDoOnce);
         QVERIFY(sent.size() > 9);
@@ -170,7 +167,7 @@ private slots:
 
     void localEchoComesBeforeTheReply()
     {
-        startWith({QStringLiteral("--fault"), QStringLiteral("echo:next=1")});
+        startWith(faultArguments({{FaultKind::echo, false, 1}}));
         frmMain &w = tool->window();
         const QString before = w.txtValue(0)->text();
         const QByteArray reply = exchange(w.comDoOnce);
@@ -189,8 +186,7 @@ private slots:
 
     void lateReplyLandsOnTheRequestSentLast()
     {
-        startWith({QStringLiteral("--fault"), QStringLiteral("slow:next=1"), QStringLiteral("--slow-delay"),
-                   QStringLiteral("300")});
+        startWith(faultArguments({{FaultKind::slow, false, 1}}) << QStringLiteral("--slow-delay") << QStringLiteral("300"));
         frmMain &w = tool->window();
         tool->click(w.cmdREADS(1));
         tool->click(w.Command2); // replaces the parameter read before its reply comes
@@ -205,7 +201,7 @@ private slots:
 
     void silentSensorDuringACyclicRun()
     {
-        startWith({QStringLiteral("--fault"), QStringLiteral("none:every=1")});
+        startWith(faultArguments({{FaultKind::none, true, 1}}));
         frmMain &w = tool->window();
         QSignalSpy ticks(w.Timer2, &IntervalTimer::Timer);
         w.txtTimerSet->setText(QStringLiteral("50"));
@@ -332,7 +328,7 @@ private slots:
         QVERIFY(w.lblCounter->text().toInt() > requests.toInt());
         tool->click(w.cmdStopOnce);
         QCOMPARE(tool->boxes.shown.size(), 1);
-        const QByteArray last = replyOf(sensor->exchangeLines().last());
+        const QByteArray last = bytesOf(sensor->exchanges().last().reply);
         QTRY_COMPARE(w.txtState->toPlainText(), dumpOf(last));
         QCOMPARE(w.txtValue(0)->text(), QString::number(registerAt(last, 3)));
     }

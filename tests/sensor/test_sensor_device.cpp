@@ -1,8 +1,9 @@
-// The virtual sensor's device logic without a line: replies, framing and the fault plan.
+// The virtual sensor's device logic without a line: replies, framing, the fault plan and the log.
 
 #include "fault_plan.h"
 #include "frame_scanner.h"
 #include "sensor_device.h"
+#include "sensor_log.h"
 
 #include <QByteArray>
 #include <QList>
@@ -62,6 +63,8 @@ private slots:
     void faultBytes_data();
     void faultBytes();
     void silenceIsNoReplyForTheFaultPlan();
+    void logLines_data();
+    void logLines();
 };
 
 void TestSensorDevice::replies_data()
@@ -242,6 +245,7 @@ void TestSensorDevice::faultRuleTexts()
              kind);
     QCOMPARE(rule->every, every);
     QCOMPARE(static_cast<int>(rule->count), count);
+    QCOMPARE(QString::fromStdString(faultRuleText(*rule)), text);
 }
 
 void TestSensorDevice::faultsFireOnTheirReplies_data()
@@ -336,6 +340,50 @@ void TestSensorDevice::silenceIsNoReplyForTheFaultPlan()
     QCOMPARE(silent.faults, std::string("-"));
     // The rule is still armed for the first real reply.
     QCOMPARE(plan.apply(request, framed("01 03 02 27 10")).faults, std::string("bad-crc"));
+}
+
+// What the sensor writes is what the tests read back; other lines are no exchange.
+void TestSensorDevice::logLines_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<bool>("exchange");
+    QTest::addColumn<int>("timeOfDayMs");
+    QTest::addColumn<QString>("request");
+    QTest::addColumn<QString>("reply");
+    QTest::addColumn<QString>("faults");
+
+    const auto written = [](const char *time, const char *request, const char *reply, const char *faults) {
+        return QString::fromLatin1(time) + QLatin1Char(' ')
+            + QString::fromStdString(exchangeText(hex(request), hex(reply), faults));
+    };
+    QTest::newRow("an answered request")
+        << written("09:05:03.042", "01 03 00 00 00 02 C4 0B", "01 03 04 01 90 00 0A 00 00", "-") << true
+        << ((9 * 60 + 5) * 60 + 3) * 1000 + 42 << "01 03 00 00 00 02 C4 0B" << "01 03 04 01 90 00 0A 00 00" << "-";
+    QTest::newRow("silence with its faults")
+        << written("23:59:59.999", "01 03 00 00 00 02 C4 0B", "", "none,echo") << true << 86399999
+        << "01 03 00 00 00 02 C4 0B" << "-" << "none,echo";
+    QTest::newRow("ready line") << "ready device=/dev/pts/3 link=/tmp/COM4" << false << 0 << "" << "" << "";
+    QTest::newRow("ignored bytes") << "09:05:03.042 ignored 55 AA" << false << 0 << "" << "" << "";
+    QTest::newRow("cut short") << "09:05:03.042 request 01 03 | reply 01" << false << 0 << "" << "" << "";
+}
+
+void TestSensorDevice::logLines()
+{
+    QFETCH(QString, line);
+    QFETCH(bool, exchange);
+    const auto read = parseExchange(line.toStdString());
+    QCOMPARE(read.has_value(), exchange);
+    if (!exchange)
+        return;
+    QFETCH(int, timeOfDayMs);
+    QFETCH(QString, request);
+    QFETCH(QString, reply);
+    QFETCH(QString, faults);
+    QCOMPARE(read->timeOfDayMs, timeOfDayMs);
+    QCOMPARE(QString::fromStdString(hexText(read->request)), request);
+    QCOMPARE(QString::fromStdString(hexText(read->reply)), reply);
+    QCOMPARE(QString::fromStdString(read->faults), faults);
+    QCOMPARE(QString::fromStdString(timeOfDayText(timeOfDayMs)), line.left(12));
 }
 
 QTEST_APPLESS_MAIN(TestSensorDevice)

@@ -1,5 +1,7 @@
 #include "virtual_sensor_process.h"
 
+#include "sensor_log_lines.h"
+
 #include <QFileInfo>
 #include <QTest>
 
@@ -91,6 +93,11 @@ QStringList VirtualSensorProcess::logLines()
 QStringList VirtualSensorProcess::exchangeLines()
 {
     return logLines().filter(QStringLiteral(" request "));
+}
+
+QList<sensor::LoggedExchange> VirtualSensorProcess::exchanges()
+{
+    return exchangesIn(logLines());
 }
 
 void VirtualSensorProcess::collectOutput()

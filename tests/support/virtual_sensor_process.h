@@ -8,6 +8,9 @@
 //
 // The destructor stops the sensor by its PID (SIGTERM, then SIGKILL if it does not end in time).
 
+#include "sensor_log.h"
+
+#include <QList>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -46,6 +49,8 @@ public:
     QStringList logLines();
     // The exchange lines only ("<time> request <hex> | reply <hex> | fault <names>").
     QStringList exchangeLines();
+    // The same, read.
+    QList<sensor::LoggedExchange> exchanges();
 
 private:
     void collectOutput();

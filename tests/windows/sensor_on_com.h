@@ -3,8 +3,9 @@
 // pseudo-terminal is mapped as a COM port of the Wine prefix, and its log file tells what
 // reached it. CO2_SENSOR_PORT names the port number, CO2_SENSOR_LOG the log (a Unix path).
 
+#include "sensor_log_lines.h"
+
 #include <QFile>
-#include <QRegularExpression>
 #include <QStringList>
 
 namespace co2::test {
@@ -27,13 +28,8 @@ public:
         QList<Exchange> seen;
         if (!log.open(QIODevice::ReadOnly | QIODevice::Text))
             return seen;
-        static const QRegularExpression pattern(
-            QStringLiteral(R"(request ([0-9A-F ]+) \| reply ([0-9A-F -]+) \|)"));
-        for (const QByteArray &line : log.readAll().split('\n')) {
-            const auto match = pattern.match(QString::fromLatin1(line));
-            if (match.hasMatch())
-                seen.append({match.captured(1).trimmed(), match.captured(2).trimmed()});
-        }
+        for (const sensor::LoggedExchange &exchange : exchangesIn(QString::fromLatin1(log.readAll()).split(QLatin1Char('\n'))))
+            seen.append({hexOf(exchange.request), hexOf(exchange.reply)});
         return seen;
     }
 };

@@ -59,6 +59,11 @@ std::optional<FaultRule> parseFaultRule(std::string_view text)
     return FaultRule{*kind, mode == "every", count};
 }
 
+std::string faultRuleText(const FaultRule &rule)
+{
+    return std::string(faultName(rule.kind)) + (rule.every ? ":every=" : ":next=") + std::to_string(rule.count);
+}
+
 FaultPlan::FaultPlan(std::vector<FaultRule> rules, FaultTiming timing, std::uint32_t seed)
     : timing_(timing), random_(seed)
 {

@@ -35,6 +35,8 @@ struct FaultRule {
 
 // Reads "KIND:next=N" or "KIND:every=N" (N at least 1); nothing for any other text.
 std::optional<FaultRule> parseFaultRule(std::string_view text);
+// The text parseFaultRule reads back: "bad-crc:next=1".
+std::string faultRuleText(const FaultRule &rule);
 
 struct FaultTiming {
     int splitPauseMs = 20;

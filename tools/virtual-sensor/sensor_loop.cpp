@@ -1,6 +1,7 @@
 #include "sensor_loop.h"
 
 #include "frame_scanner.h"
+#include "sensor_log.h"
 #include "core/frame.h"
 
 #include <algorithm>
@@ -37,10 +38,7 @@ std::string wallClockTime()
     const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
     std::tm local{};
     localtime_r(&seconds, &local);
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d:%02d:%02d.%03d", local.tm_hour, local.tm_min, local.tm_sec,
-                  static_cast<int>(millis));
-    return text;
+    return timeOfDayText(((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec) * 1000 + static_cast<int>(millis));
 }
 
 void logLine(const std::string &text)
@@ -143,7 +141,7 @@ private:
         }
         std::stable_sort(outgoing_.begin(), outgoing_.end(),
                          [](const ScheduledByte &a, const ScheduledByte &b) { return a.at < b.at; });
-        logLine("request " + hexText(request) + " | reply " + hexText(out.reply) + " | fault " + out.faults);
+        logLine(exchangeText(request, out.reply, out.faults));
     }
 
     SensorDevice &device_;
@@ -156,14 +154,6 @@ private:
 };
 
 } // namespace
-
-std::string hexText(std::span<const std::uint8_t> bytes)
-{
-    if (bytes.empty())
-        return "-";
-    std::string text = receiveText(bytes);
-    return text.substr(1);
-}
 
 int runSensor(const SerialLine &line, SensorDevice &device, FaultPlan &faults, const LineTiming &timing)
 {

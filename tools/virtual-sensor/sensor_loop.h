@@ -1,6 +1,6 @@
 #pragma once
 // Runs the device on a line until a stop signal: reads requests, answers them with the line's
-// timing, and logs one line per exchange on standard output.
+// timing, and logs one line per exchange on standard output (sensor_log.h).
 
 #include "fault_plan.h"
 #include "line_timing.h"
@@ -13,8 +13,5 @@ namespace co2::sensor {
 
 // Returns 0 after a stop signal (SIGINT, SIGTERM), 1 when a real device went away.
 int runSensor(const SerialLine &line, SensorDevice &device, FaultPlan &faults, const LineTiming &timing);
-
-// Hex text of bytes, "-" for none: "01 03 00 00".
-std::string hexText(std::span<const std::uint8_t> bytes);
 
 } // namespace co2::sensor
