@@ -1,0 +1,192 @@
+#include "report.h"
+
+#include "percentile.h"
+
+#include <QStringList>
+
+#include <algorithm>
+#include <cmath>
+
+namespace co2::bench {
+
+namespace {
+
+QString number(double value, int decimals = 1)
+{
+    return QString::number(value, 'f', decimals);
+}
+
+QString verdict(bool met, bool measured = true)
+{
+    if (!measured)
+        return QStringLiteral("not measured");
+    return met ? QStringLiteral("met") : QStringLiteral("**missed**");
+}
+
+struct Row {
+    QString what;
+    QStringList cells;
+};
+
+QString table(const QStringList &header, const QList<Row> &rows)
+{
+    QString text = QStringLiteral("| ") + header.join(QStringLiteral(" | ")) + QStringLiteral(" |\n|");
+    for (qsizetype i = 0; i < header.size(); ++i)
+        text += i == 0 ? QStringLiteral("---|") : QStringLiteral("---:|");
+    text += QLatin1Char('\n');
+    for (const Row &row : rows)
+        text += QStringLiteral("| ") + row.what + QStringLiteral(" | ") + row.cells.join(QStringLiteral(" | ")) + QStringLiteral(" |\n");
+    return text;
+}
+
+double maxDeviation(const std::vector<double> &periods)
+{
+    double worst = 0;
+    for (double p : periods)
+        worst = std::max(worst, std::abs(p - kIntervalMs));
+    return worst;
+}
+
+} // namespace
+
+QString report(int seconds, const QList<CyclicResult> &runs, const QList<PeerResult> &peers, const CostResult &cost,
+               const IdleResult &idle)
+{
+    QStringList header{QStringLiteral("50 ms cyclic run")};
+    QList<Row> rows;
+    auto add = [&](const QString &what, auto cell) {
+        Row row{what, {}};
+        for (qsizetype i = 0; i < runs.size(); ++i)
+            row.cells << cell(runs[i], peers[i], LineBudget{runs[i].baud});
+        rows << row;
+    };
+    for (const CyclicResult &r : runs)
+        header << QStringLiteral("%1 baud").arg(r.baud);
+
+    add(QStringLiteral("line time of one exchange (ms)"), [](auto &, auto &, LineBudget b) { return number(b.exchangeUs() / 1000, 2); });
+    add(QStringLiteral("shortest cycle, with the 3.5-character gap (ms)"), [](auto &, auto &, LineBudget b) {
+        return number(b.shortestCycleUs() / 1000, 2)
+            + (b.fitsInterval() ? QString() : QStringLiteral(": **a 50 ms interval is physically impossible**"));
+    });
+    add(QStringLiteral("run length (s)"), [](const CyclicResult &r, auto &, auto) { return number(r.seconds, 1); });
+    add(QStringLiteral("requests sent (frames written / lblCounter − 1)"), [](const CyclicResult &r, auto &, auto) {
+        return QStringLiteral("%1 / %2").arg(r.written).arg(r.windowRequests);
+    });
+    add(QStringLiteral("receive events (handled / lblErrCounter − 1)"), [](const CyclicResult &r, auto &, auto) {
+        return QStringLiteral("%1 / %2").arg(r.events).arg(r.windowEvents);
+    });
+    add(QStringLiteral("replies decoded (good CRC, value shown in txtValue(0))"), [](const CyclicResult &r, auto &, auto) { return QString::number(r.goodReplies); });
+    add(QStringLiteral("events that took a broken frame (value shown is wrong)"), [](const CyclicResult &r, auto &, auto) {
+        return r.misframed == 0 ? QStringLiteral("0") : QStringLiteral("%1 (txtValue(0) last showed %2)").arg(r.misframed).arg(r.misframedShown);
+    });
+    add(QStringLiteral("replies lost (sent − decoded)"), [](const CyclicResult &r, auto &, auto) { return QString::number(r.written - r.goodReplies); });
+    add(QStringLiteral("sensor: requests answered / bytes ignored (its log)"), [](const CyclicResult &r, auto &, auto) {
+        return QStringLiteral("%1 / %2").arg(r.sensorAnswered).arg(r.sensorIgnored);
+    });
+    add(QStringLiteral("request period median / p99 (ms)"), [](const CyclicResult &r, auto &, auto) {
+        return number(percentile(r.periodMs.values(), 0.5), 3) + QStringLiteral(" / ") + number(percentile(r.periodMs.values(), 0.99), 3);
+    });
+    add(QStringLiteral("request period max deviation from 50 ms (ms)"), [](const CyclicResult &r, auto &, auto) { return number(maxDeviation(r.periodMs.values()), 3); });
+    add(QStringLiteral("exchange, request written → value in txtValue(0), median / p99 (ms)"), [](const CyclicResult &r, auto &, auto) {
+        if (r.exchangeUs.values().empty())
+            return QStringLiteral("no whole exchange");
+        return number(percentile(r.exchangeUs.values(), 0.5) / 1000, 3) + QStringLiteral(" / ") + number(percentile(r.exchangeUs.values(), 0.99) / 1000, 3);
+    });
+    add(QStringLiteral("frame queued → written by the event loop, median / p99 (µs)"), [](const CyclicResult &r, auto &, auto) {
+        return number(percentile(r.writeDelayUs.values(), 0.5), 0) + QStringLiteral(" / ") + number(percentile(r.writeDelayUs.values(), 0.99), 0);
+    });
+    add(QStringLiteral("reply handler, receive event → value shown, median / p99 (µs)"), [](const CyclicResult &r, auto &, auto) {
+        return number(percentile(r.handlerUs.values(), 0.5), 0) + QStringLiteral(" / ") + number(percentile(r.handlerUs.values(), 0.99), 0);
+    });
+    add(QStringLiteral("exchange / line time (median); overhead (µs)"), [](const CyclicResult &r, auto &, LineBudget b) {
+        if (r.exchangeUs.values().empty())
+            return QStringLiteral("–");
+        const double median = percentile(r.exchangeUs.values(), 0.5);
+        return number(median / b.exchangeUs(), 3) + QStringLiteral("; ") + number(median - b.exchangeUs(), 0);
+    });
+    add(QStringLiteral("libmodbus back to back: exchanges, median / p99 (ms)"), [](auto &, const PeerResult &p, auto) {
+        if (!p.error.isEmpty())
+            return p.error;
+        return QStringLiteral("%1, ").arg(p[QStringLiteral("exchanges")]) + number(p[QStringLiteral("median_us")] / 1000, 3)
+            + QStringLiteral(" / ") + number(p[QStringLiteral("p99_us")] / 1000, 3);
+    });
+    add(QStringLiteral("libmodbus / line time (median)"), [](auto &, const PeerResult &p, LineBudget b) {
+        return number(p[QStringLiteral("median_us")] / b.exchangeUs(), 3);
+    });
+    add(QStringLiteral("tool / libmodbus exchange (median)"), [](const CyclicResult &r, const PeerResult &p, auto) {
+        if (r.exchangeUs.values().empty() || p[QStringLiteral("median_us")] <= 0)
+            return QStringLiteral("–");
+        return number(percentile(r.exchangeUs.values(), 0.5) / p[QStringLiteral("median_us")], 3);
+    });
+    add(QStringLiteral("CPU per exchange: tool / libmodbus (µs)"), [](const CyclicResult &r, const PeerResult &p, auto) {
+        const double toolUs = r.cpuUsPerSecond * r.seconds / std::max(1, r.written);
+        const double peerUs = p[QStringLiteral("cpu_us")] / std::max(1.0, p[QStringLiteral("exchanges")]);
+        return number(toolUs, 0) + QStringLiteral(" / ") + number(peerUs, 0);
+    });
+    add(QStringLiteral("CPU of the bench process (the tool + timestamps), % of one core"), [](const CyclicResult &r, auto &, auto) {
+        return number(r.cpuUsPerSecond / 1e4, 2);
+    });
+    add(QStringLiteral("resident memory before / halfway / after the run (kB)"), [](const CyclicResult &r, auto &, auto) {
+        return QStringLiteral("%1 / %2 / %3").arg(r.rssBeforeKb).arg(r.rssMiddleKb).arg(r.rssAfterKb);
+    });
+    add(QStringLiteral("message boxes shown"), [](const CyclicResult &r, auto &, auto) { return QString::number(r.boxes); });
+
+    QString text = QStringLiteral("# Benchmark\n\n");
+    text += table(header, rows);
+
+    const double toolStart = percentile(cost.tool.ms, 0.5), bareStart = percentile(cost.bare.ms, 0.5),
+                 labelledStart = percentile(cost.labelled.ms, 0.5);
+    const double toolRss = percentile(cost.tool.rssKb, 0.5), bareRss = percentile(cost.bare.rssKb, 0.5),
+                 labelledRss = percentile(cost.labelled.rssKb, 0.5);
+    const QString none = QStringLiteral("–");
+    text += QStringLiteral("\n");
+    text += table({QStringLiteral("build/bin/co2tool itself (offscreen)"), QStringLiteral("co2tool"), QStringLiteral("bare Qt window"),
+                   QStringLiteral("ratio"), QStringLiteral("bare window + one Chinese label"), QStringLiteral("ratio")},
+                  {
+                      {QStringLiteral("start-up to the first painted window, median of %1 (ms)").arg(kStartupRuns),
+                       {number(toolStart), number(bareStart), number(toolStart / bareStart, 2), number(labelledStart), number(toolStart / labelledStart, 2)}},
+                      {QStringLiteral("resident memory at that moment, median (kB)"),
+                       {number(toolRss, 0), number(bareRss, 0), number(toolRss / bareRss, 2), number(labelledRss, 0), number(toolRss / labelledRss, 2)}},
+                      {QStringLiteral("CPU while idle, port open, over %1 s (% of one core)").arg(kIdleSeconds),
+                       {number(cost.toolIdleCpuPercent, 3), number(cost.bareIdleCpuPercent, 3), none, none, none}},
+                      {QStringLiteral("CPU while polling at 50 ms, 19200 baud, over %1 s (% of one core)").arg(cost.pollingSeconds),
+                       {number(cost.toolPollingCpuPercent, 3), none, none, none, none}},
+                      {QStringLiteral("requests the sensor answered meanwhile"), {QString::number(cost.pollingRequests), none, none, none, none}},
+                      {QStringLiteral("resident memory at the start / end of that polling (kB)"),
+                       {QStringLiteral("%1 / %2").arg(cost.pollingRssStartKb).arg(cost.pollingRssEndKb), none, none, none, none}},
+                  });
+    text += QStringLiteral("\nIdle in the bench process, port open: %1% of one core with the keyboard focus in %2 (its text cursor blinks), "
+                           "%3% with no focus.\n")
+                .arg(number(idle.withFocusPercent, 3), idle.focus, number(idle.withoutFocusPercent, 3));
+
+    const CyclicResult &floor = runs.first();
+    const PeerResult &floorPeer = peers.first();
+    const LineBudget floorLine{floor.baud};
+    const double floorExchange = percentile(floor.exchangeUs.values(), 0.5);
+    text += QStringLiteral("\n");
+    text += table({QStringLiteral("target (%1 baud, %2 s run)").arg(floor.baud).arg(seconds), QStringLiteral("measured"), QStringLiteral("verdict")},
+                  {
+                      {QStringLiteral("0 replies lost"), {QString::number(floor.written - floor.goodReplies), verdict(floor.written == floor.goodReplies && floor.written > 0)}},
+                      {QStringLiteral("period median within 0.5 ms of 50 ms"), {number(percentile(floor.periodMs.values(), 0.5), 3), verdict(std::abs(percentile(floor.periodMs.values(), 0.5) - kIntervalMs) <= 0.5)}},
+                      {QStringLiteral("period p99 within 5 ms of 50 ms"), {number(percentile(floor.periodMs.values(), 0.99), 3), verdict(std::abs(percentile(floor.periodMs.values(), 0.99) - kIntervalMs) <= 5)}},
+                      {QStringLiteral("exchange ≤ 1.05 × line time"), {number(floorExchange / floorLine.exchangeUs(), 3), verdict(floorExchange <= 1.05 * floorLine.exchangeUs())}},
+                      {QStringLiteral("exchange ≤ 1.0 × libmodbus"), {number(floorExchange / floorPeer[QStringLiteral("median_us")], 3), verdict(floorExchange <= floorPeer[QStringLiteral("median_us")])}},
+                      {QStringLiteral("CPU < 1% of one core polling (co2tool itself)"), {number(cost.toolPollingCpuPercent, 3), verdict(cost.toolPollingCpuPercent < 1, cost.error.isEmpty())}},
+                      {QStringLiteral("no measurable CPU idle (co2tool itself, < 0.01%)"), {number(cost.toolIdleCpuPercent, 3), verdict(cost.toolIdleCpuPercent < 0.01, cost.error.isEmpty())}},
+                      {QStringLiteral("start-up ≤ 1.3 × bare window"), {number(toolStart / bareStart, 2), verdict(toolStart <= 1.3 * bareStart, cost.error.isEmpty())}},
+                      {QStringLiteral("memory ≤ 1.3 × bare window"), {number(toolRss / bareRss, 2), verdict(toolRss <= 1.3 * bareRss, cost.error.isEmpty())}},
+                      {QStringLiteral("memory flat over the second half of the run (growth, kB)"), {QString::number(floor.rssAfterKb - floor.rssMiddleKb), verdict(floor.rssAfterKb - floor.rssMiddleKb <= 64)}},
+                  });
+    if (!cost.error.isEmpty())
+        text += QStringLiteral("\nCost runs failed: ") + cost.error + QLatin1Char('\n');
+    if (!idle.error.isEmpty())
+        text += QStringLiteral("\nIdle run failed: ") + idle.error + QLatin1Char('\n');
+    for (const CyclicResult &r : runs) {
+        if (!r.error.isEmpty())
+            text += QStringLiteral("\n%1 baud run failed: %2\n").arg(r.baud).arg(r.error);
+    }
+    return text;
+}
+
+
+} // namespace co2::bench

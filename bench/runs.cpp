@@ -1,0 +1,409 @@
+#include "runs.h"
+
+#include "process_figures.h"
+#include "sensor_child.h"
+#include "app/co2_tool.h"
+#include "app/frm_main.h"
+#include "core/frame.h"
+#include "logging_serial_facility.h"
+#include "recorded_message_boxes.h"
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QSocketNotifier>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QThread>
+#include <QTimer>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <map>
+
+namespace co2::bench {
+
+using co2::test::Clock;
+
+namespace {
+
+QCoreApplication &app()
+{
+    return *QCoreApplication::instance();
+}
+
+QString programDir()
+{
+    return QCoreApplication::applicationDirPath();
+}
+
+QString program(const QString &name)
+{
+    return programDir() + QLatin1Char('/') + name;
+}
+
+void runEventLoopFor(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// User + sys of every thread of this process, to the ns (getrusage counts in scheduler ticks).
+long long ownCpuUs()
+{
+    return cpuNs() / 1000;
+}
+
+} // namespace
+
+bool writeFile(const QString &path, const QByteArray &content)
+{
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size() && file.commit();
+}
+
+namespace {
+
+// A reply to the measurement query for address 1 and two registers, with a good CRC.
+bool isMeasurementReply(const QByteArray &bytes)
+{
+    const auto *data = reinterpret_cast<const std::uint8_t *>(bytes.constData());
+    return bytes.size() == 9 && data[0] == 1 && data[1] == 3 && data[2] == 4
+        && crc16Modbus(std::span<const std::uint8_t>(data, 9)) == 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The tool's window polling at 50 ms, in this process, on the real serial layer.
+
+// QSerialPort only queues a frame; its write notifier puts it on the line from the event loop.
+// Seen application-wide, the notifier's activation is the moment the bytes are written.
+class WriteNotifierWatch final : public QObject {
+public:
+    std::function<void(Clock::time_point)> onWrite;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::SockAct && onWrite) {
+            if (const auto *notifier = qobject_cast<QSocketNotifier *>(watched); notifier && notifier->type() == QSocketNotifier::Write)
+                onWrite(Clock::now());
+        }
+        return false;
+    }
+};
+
+
+
+} // namespace
+
+CyclicResult cyclicRun(long baud, int seconds, const QString &logPath)
+{
+    CyclicResult result;
+    result.baud = baud;
+    QTemporaryDir folder;
+    SensorChild sensor(program(QStringLiteral("virtual-sensor")), logPath);
+    if (!sensor.start(folder.filePath(QStringLiteral("ports/COM4")), {QStringLiteral("--baud"), QString::number(baud)})) {
+        result.error = QStringLiteral("the virtual sensor did not start");
+        return result;
+    }
+    writeFile(folder.filePath(QStringLiteral("comm.set")), QByteArray::number(4) + ',' + QByteArray::number(baud) + "\r\n");
+
+    const auto real = createSerialFacility(folder.path());
+    test::LoggingSerialFacility port(*real);
+    port.logging = false; // only the timings
+    RecordedMessageBoxes boxes;
+    Co2Tool tool(port, boxes, folder.path());
+    tool.load();
+    frmMain &w = tool.window();
+    w.show();
+    if (!port.PortOpen()) {
+        result.error = QStringLiteral("the tool did not open the port");
+        return result;
+    }
+
+    Clock::time_point lastWritten{};
+    bool answered = true;
+    bool writePending = false;
+    WriteNotifierWatch writes;
+    writes.onWrite = [&](Clock::time_point at) {
+        if (writePending)
+            result.writeDelayUs.add(std::chrono::duration<double, std::micro>(at - lastWritten).count());
+        writePending = false;
+    };
+    app().installEventFilter(&writes);
+    port.onWritten = [&](Clock::time_point at) {
+        if (result.written > 0)
+            result.periodMs.add(std::chrono::duration<double, std::milli>(at - lastWritten).count());
+        ++result.written;
+        lastWritten = at;
+        answered = false;
+        writePending = true;
+    };
+    port.onHandled = [&](Clock::time_point raised, Clock::time_point at, const QByteArray &taken) {
+        ++result.events;
+        result.handlerUs.add(std::chrono::duration<double, std::micro>(at - raised).count());
+        const auto *data = reinterpret_cast<const std::uint8_t *>(taken.constData());
+        if (!isMeasurementReply(taken)
+            || w.txtValue(0)->text() != QString::number((data[3] << 8) | data[4])) {
+            ++result.misframed;
+            result.misframedShown = w.txtValue(0)->text();
+            return;
+        }
+        ++result.goodReplies;
+        if (!answered)
+            result.exchangeUs.add(std::chrono::duration<double, std::micro>(at - lastWritten).count());
+        answered = true;
+    };
+
+    // Room for twice the expected number of exchanges.
+    for (Samples *samples : {&result.periodMs, &result.exchangeUs, &result.writeDelayUs, &result.handlerUs})
+        samples->prepare(std::size_t(seconds) * 2000 / kIntervalMs + 100);
+    runEventLoopFor(500); // start-up settles before the run
+    result.rssBeforeKb = residentKb();
+    const long long cpuStart = ownCpuUs();
+    const Clock::time_point start = Clock::now();
+    w.txtTimerSet->setText(QString::number(kIntervalMs));
+    w.cmdOneM->click();
+    QTimer::singleShot(seconds * 500, [&] { result.rssMiddleKb = residentKb(); });
+    runEventLoopFor(seconds * 1000);
+    w.cmdStopOnce->click();
+    const long long cpuUs = ownCpuUs() - cpuStart;
+    result.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    result.cpuUsPerSecond = double(cpuUs) / result.seconds;
+    runEventLoopFor(300); // the reply outstanding at "停止" is still counted
+    result.rssAfterKb = residentKb();
+
+    result.windowRequests = w.lblCounter->text().toInt() - 1;
+    result.windowEvents = w.lblErrCounter->text().toInt() - 1;
+    result.boxes = int(boxes.shown.size());
+    port.onWritten = {};
+    port.onHandled = {};
+    app().removeEventFilter(&writes);
+    sensor.stop();
+    for (const QString &line : sensor.exchangeLines()) {
+        if (!line.contains(QStringLiteral("| reply - |")))
+            ++result.sensorAnswered;
+    }
+    result.sensorIgnored = sensor.ignoredLines();
+    return result;
+}
+
+IdleResult idleRun(const QString &logPath)
+{
+    IdleResult result;
+    QTemporaryDir folder;
+    SensorChild sensor(program(QStringLiteral("virtual-sensor")), logPath);
+    if (!sensor.start(folder.filePath(QStringLiteral("ports/COM4")), {})) {
+        result.error = QStringLiteral("the virtual sensor did not start");
+        return result;
+    }
+    writeFile(folder.filePath(QStringLiteral("comm.set")), "4,19200\r\n");
+    const auto port = createSerialFacility(folder.path());
+    RecordedMessageBoxes boxes;
+    Co2Tool tool(*port, boxes, folder.path());
+    tool.load();
+    tool.window().show();
+    runEventLoopFor(1000);
+    auto cpuPercentOver = [](int ms) {
+        const long long start = ownCpuUs();
+        runEventLoopFor(ms);
+        return double(ownCpuUs() - start) / (ms * 10.0);
+    };
+    QWidget *focus = QApplication::focusWidget();
+    result.focus = focus ? focus->objectName() : QStringLiteral("none");
+    result.withFocusPercent = cpuPercentOver(kIdleSeconds * 500);
+    if (focus)
+        focus->clearFocus();
+    result.withoutFocusPercent = cpuPercentOver(kIdleSeconds * 500);
+    return result;
+}
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// libmodbus polling the same sensor back to back.
+
+
+} // namespace
+
+PeerResult peerRun(long baud, int seconds, const QString &logPath)
+{
+    PeerResult result;
+    QTemporaryDir folder;
+    const QString link = folder.filePath(QStringLiteral("ports/COM4"));
+    SensorChild sensor(program(QStringLiteral("virtual-sensor")), logPath);
+    if (!sensor.start(link, {QStringLiteral("--baud"), QString::number(baud)})) {
+        result.error = QStringLiteral("the virtual sensor did not start");
+        return result;
+    }
+    QProcess peer;
+    peer.start(program(QStringLiteral("modbus_peer")), {link, QString::number(baud), QString::number(seconds)});
+    if (!peer.waitForFinished((seconds + 30) * 1000) || peer.exitCode() != 0) {
+        result.error = QString::fromLocal8Bit(peer.readAllStandardError()).trimmed();
+        return result;
+    }
+    for (const QByteArray &line : peer.readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> fields = line.split(' ');
+        if (fields.size() == 2)
+            result.figures[QString::fromLatin1(fields[0])] = fields[1].toDouble();
+    }
+    return result;
+}
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// The tool's own binary (and the bare window) as separate processes with the start-up probe.
+
+class ProbedProcess {
+public:
+    ProbedProcess(const QString &programPath, const QStringList &arguments, const QString &probeOut,
+                  const QMap<QString, QString> &probeEnv)
+        : m_probeOut(probeOut)
+    {
+        QFile::remove(probeOut);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LD_PRELOAD"), program(QStringLiteral("libco2startupprobe.so")));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("CO2_PROBE_OUT"), probeOut);
+        for (auto it = probeEnv.begin(); it != probeEnv.end(); ++it)
+            env.insert(it.key(), it.value());
+        m_process.setProcessEnvironment(env);
+        m_process.setStandardOutputFile(QProcess::nullDevice());
+        m_process.setStandardErrorFile(QProcess::nullDevice());
+        m_startedNs = monotonicNs();
+        m_process.start(programPath, arguments);
+    }
+    ~ProbedProcess()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.terminate();
+            if (!m_process.waitForFinished(5000)) {
+                m_process.kill();
+                m_process.waitForFinished(5000);
+            }
+        }
+    }
+
+    // Waits for the probe's report; false when it did not come.
+    bool waitShown()
+    {
+        const QDeadlineTimer deadline(20000);
+        while (!deadline.hasExpired()) {
+            QFile out(m_probeOut);
+            if (out.open(QIODevice::ReadOnly)) {
+                const QByteArray text = out.readAll();
+                if (text.contains("\nwindow ") && text.endsWith('\n')) {
+                    for (const QByteArray &line : text.split('\n')) {
+                        const QList<QByteArray> f = line.split(' ');
+                        if (f.size() == 2)
+                            m_report[QString::fromLatin1(f[0])] = QString::fromLatin1(f[1]);
+                    }
+                    return true;
+                }
+            }
+            QThread::msleep(5);
+        }
+        return false;
+    }
+    void waitFinished() { m_process.waitForFinished(10000); }
+
+    double startupMs() const { return double(m_report.value(QStringLiteral("shown_ns")).toLongLong() - m_startedNs) / 1e6; }
+    long rssAtShownKb() const { return m_report.value(QStringLiteral("rss_kb")).toLong(); }
+    QString windowClass() const { return m_report.value(QStringLiteral("window")); }
+    QString pid() const { return QString::number(m_process.processId()); }
+
+private:
+    QString m_probeOut;
+    QProcess m_process;
+    long long m_startedNs = 0;
+    QMap<QString, QString> m_report;
+};
+
+
+
+double cpuPercentOver(const QString &pid, int seconds)
+{
+    const long long startNs = cpuNs(pid);
+    const long long startWall = monotonicNs();
+    QThread::sleep(seconds);
+    return 100.0 * double(cpuNs(pid) - startNs) / double(monotonicNs() - startWall);
+}
+
+} // namespace
+
+CostResult costRuns(int pollingSeconds, const QString &workDir)
+{
+    CostResult result;
+    // The tool's own program folder: comm.set and ports/COM4 on the virtual sensor.
+    SensorChild sensor(program(QStringLiteral("virtual-sensor")), workDir + QStringLiteral("/cost-sensor.log"));
+    if (!sensor.start(programDir() + QStringLiteral("/ports/COM4"), {})) {
+        result.error = QStringLiteral("the virtual sensor did not start");
+        return result;
+    }
+    writeFile(programDir() + QStringLiteral("/comm.set"), "4,19200\r\n");
+    const QString probeOut = workDir + QStringLiteral("/probe.out");
+    const QString tool = program(QStringLiteral("co2tool"));
+    const QString bare = program(QStringLiteral("bare_window"));
+
+    struct Candidate {
+        QString path;
+        QStringList arguments;
+        StartupResult *into;
+    };
+    const Candidate candidates[] = {{tool, {}, &result.tool}, {bare, {}, &result.bare},
+                                    {bare, {QStringLiteral("--label")}, &result.labelled}};
+    // In turn, after one warm-up of each, so that all meet the same page cache and load.
+    for (int run = -1; run < kStartupRuns; ++run) {
+        for (const auto &[path, arguments, into] : candidates) {
+            ProbedProcess p(path, arguments, probeOut, {{QStringLiteral("CO2_PROBE_EXIT"), QStringLiteral("1")}});
+            if (!p.waitShown()) {
+                result.error = QStringLiteral("no window from ") + path;
+                return result;
+            }
+            p.waitFinished();
+            if (run >= 0) {
+                into->ms.push_back(p.startupMs());
+                into->rssKb.push_back(double(p.rssAtShownKb()));
+                into->windowClass = p.windowClass();
+            }
+        }
+    }
+
+    for (auto [path, into] : {std::pair{tool, &result.toolIdleCpuPercent}, std::pair{bare, &result.bareIdleCpuPercent}}) {
+        ProbedProcess p(path, {}, probeOut, {});
+        if (!p.waitShown()) {
+            result.error = QStringLiteral("no window from ") + path;
+            return result;
+        }
+        QThread::sleep(2);
+        *into = cpuPercentOver(p.pid(), kIdleSeconds);
+    }
+
+    ProbedProcess polling(tool, {}, probeOut, {{QStringLiteral("CO2_PROBE_INTERVAL"), QString::number(kIntervalMs)}});
+    if (!polling.waitShown()) {
+        result.error = QStringLiteral("no window from ") + tool;
+        return result;
+    }
+    QThread::sleep(2);
+    const qsizetype exchangesBefore = sensor.exchangeLines().size();
+    result.pollingRssStartKb = residentKb(polling.pid());
+    result.pollingSeconds = pollingSeconds;
+    result.toolPollingCpuPercent = cpuPercentOver(polling.pid(), pollingSeconds);
+    result.pollingRssEndKb = residentKb(polling.pid());
+    result.pollingRequests = int(sensor.exchangeLines().size() - exchangesBefore);
+    return result;
+}
+
+
+} // namespace co2::bench

@@ -1,0 +1,111 @@
+#pragma once
+// The benchmark's runs: the tool polling the virtual sensor, the window idle, a libmodbus client
+// on the same sensor, and the start-up, memory and CPU of the programs; what each one measured.
+
+#include <QByteArray>
+#include <QMap>
+#include <QString>
+
+#include <cstddef>
+#include <map>
+#include <vector>
+
+namespace co2::bench {
+
+constexpr int kIntervalMs = 50;
+constexpr int kResponseDelayMs = 3; // the virtual sensor's default
+constexpr int kStartupRuns = 15;
+constexpr int kIdleSeconds = 10;
+
+// The line's own time for one measurement exchange, paced as the virtual sensor paces it: the
+// 8-byte request, 3.5 characters of silence that end it, 3.5 more of turnaround, the response
+// delay, the 9-byte reply (two registers). 10 bits a character (8N1).
+struct LineBudget {
+    long baud;
+    double characterUs() const { return 1e7 / double(baud); }
+    double exchangeUs() const { return (8 + 3.5 + 3.5 + 9) * characterUs() + kResponseDelayMs * 1000.0; }
+    // The next request may start 3.5 characters after the reply.
+    double shortestCycleUs() const { return exchangeUs() + 3.5 * characterUs(); }
+    bool fitsInterval() const { return shortestCycleUs() <= kIntervalMs * 1000.0; }
+};
+
+// Samples recorded during a run, in memory that is taken and touched before the run starts, so
+// that the recording itself does not show as growth of the process.
+class Samples {
+public:
+    void prepare(std::size_t capacity) { m_values.assign(capacity, 0.0); }
+    void add(double value)
+    {
+        if (m_count < m_values.size())
+            m_values[m_count++] = value;
+    }
+    std::vector<double> values() const { return {m_values.begin(), m_values.begin() + std::ptrdiff_t(m_count)}; }
+
+private:
+    std::vector<double> m_values;
+    std::size_t m_count = 0;
+};
+
+struct CyclicResult {
+    long baud = 0;
+    double seconds = 0;
+    int written = 0;          // frames handed to the port
+    int windowRequests = 0;   // lblCounter - 1
+    int windowEvents = 0;     // lblErrCounter - 1
+    int events = 0;           // receive events handled
+    int goodReplies = 0;      // a whole reply with a good CRC, its value shown in txtValue(0)
+    int misframed = 0;        // events that took anything else
+    QString misframedShown;   // txtValue(0) after the last of them
+    int sensorAnswered = 0;
+    int sensorIgnored = 0;
+    int boxes = 0;
+    Samples periodMs, exchangeUs;
+    Samples writeDelayUs; // frame queued -> written from the event loop
+    Samples handlerUs;    // the reply handler, receive event -> value shown
+    double cpuUsPerSecond = 0;
+    long rssBeforeKb = 0, rssMiddleKb = 0, rssAfterKb = 0;
+    QString error;
+};
+
+// The window idle with its port open, in this process: once as it starts, with the keyboard
+// focus where Qt puts it, and once with no focus.
+struct IdleResult {
+    QString focus;
+    double withFocusPercent = 0, withoutFocusPercent = 0;
+    QString error;
+};
+
+struct PeerResult {
+    std::map<QString, double> figures; // exchanges, errors, median_us, p99_us, cpu_us
+    QString error;
+    double operator[](const QString &key) const { auto it = figures.find(key); return it == figures.end() ? 0 : it->second; }
+};
+
+struct StartupResult {
+    std::vector<double> ms;
+    std::vector<double> rssKb;
+    QString windowClass;
+};
+
+struct CostResult {
+    StartupResult tool, bare, labelled;
+    double toolIdleCpuPercent = 0, bareIdleCpuPercent = 0;
+    double toolPollingCpuPercent = 0;
+    double pollingSeconds = 0;
+    int pollingRequests = 0;
+    long pollingRssStartKb = 0, pollingRssEndKb = 0;
+    QString error;
+};
+
+// The tool at kIntervalMs against the virtual sensor at this rate, in this process.
+CyclicResult cyclicRun(long baud, int seconds, const QString &logPath);
+// The window idle with its port open, in this process.
+IdleResult idleRun(const QString &logPath);
+// The libmodbus client back to back on the virtual sensor.
+PeerResult peerRun(long baud, int seconds, const QString &logPath);
+// co2tool, the bare window and the labelled bare window as programs of their own.
+CostResult costRuns(int pollingSeconds, const QString &workDir);
+
+bool writeFile(const QString &path, const QByteArray &content);
+
+} // namespace co2::bench
