@@ -55,8 +55,11 @@ start_sensor() {
 }
 
 # COM5: the sensor for the operations, device text 中文CO2-100 in code page 936.
+# The end-to-end suite skips a row that needs other sensor options than CO2_SENSOR_OPTIONS.
 export CO2_SENSOR_PORT=5 CO2_SENSOR_LOG=$win_build/virtual-sensor.log
-start_sensor 5 "$CO2_SENSOR_LOG" --device-text-hex D6D0CEC4434F322D313030
+export CO2_SENSOR_OPTIONS="--device-text-hex D6D0CEC4434F322D313030"
+# shellcheck disable=SC2086
+start_sensor 5 "$CO2_SENSOR_LOG" $CO2_SENSOR_OPTIONS
 
 # COM6: a sensor that goes away when the test asks for it by creating the request file.
 export CO2_VANISHING_PORT=6 CO2_VANISH_REQUEST=$win_build/vanish-com6

@@ -1,15 +1,19 @@
-// Every operation end to end against the virtual sensor, with line timing: the real window and
-// serial layer, buttons clicked, the request checked as the sensor received it, the reply as the
-// receive box shows it, and the texts in the controls.
+// End to end: the real window and serial layer against the virtual sensor, buttons clicked, the
+// request checked as the sensor received it, the reply as the receive box shows it, and the texts
+// in the controls. The same table runs on Linux against a sensor of its own for each test and
+// under Wine against the sensor on a COM port (sensor_endpoint.h); a row that needs sensor options
+// the COM port's sensor was not started with is skipped there. A test that changes the sensor
+// changes it back.
 
+#include "sensor_endpoint.h"
 #include "sensor_log_lines.h"
 #include "tool_fixture.h"
-#include "virtual_sensor_process.h"
 #include "wire_bytes.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace co2;
@@ -34,15 +38,16 @@ class SensorOperations : public QObject {
 
 private:
     std::unique_ptr<ToolFixture> tool;
-    std::unique_ptr<VirtualSensorProcess> sensor;
+    std::unique_ptr<SensorEndpoint> sensor;
 
     bool startSensorAndTool(const QStringList &sensorArguments = {})
     {
         tool = std::make_unique<ToolFixture>();
-        sensor = std::make_unique<VirtualSensorProcess>();
-        if (!sensor->start(tool->programDir() + QStringLiteral("/ports/COM4"), sensorArguments))
+        sensor = std::make_unique<SensorEndpoint>();
+        if (!sensor->start(*tool, sensorArguments)) {
+            qWarning("%s", qPrintable(sensor->error()));
             return false;
-        tool->writeCommSet("4,19200\r\n");
+        }
         tool->start();
         return tool->port().PortOpen();
     }
@@ -54,9 +59,9 @@ private:
     // Clicks the button, waits for the sensor's answer and for the receive box to show it.
     Exchange exchange(const QString &button)
     {
-        const qsizetype before = sensor->exchangeLines().size();
+        const qsizetype before = sensor->exchanges().size();
         tool->click(qobject_cast<QPushButton *>(control(button)));
-        if (!QTest::qWaitFor([&] { return sensor->exchangeLines().size() > before; }, 5000))
+        if (!QTest::qWaitFor([&] { return sensor->exchanges().size() > before; }, 5000))
             return {};
         const sensor::LoggedExchange logged = sensor->exchanges().at(before);
         const Exchange seen{hexOf(logged.request), hexOf(logged.reply)};
@@ -92,11 +97,14 @@ private slots:
                                            << "01 03 00 05 00 01 94 0B" << QStringList{"txtsetValue_1=^4000$"};
         QTest::newRow("读出 display minimum") << QStringList{} << QStringList{} << "cmdREADS_2"
                                           << hexWithCrc("01 03 00 06 00 01") << QStringList{"txtsetValue_2=^300$"};
+        QTest::newRow("读地址 of device 1") << QStringList{} << QStringList{"txtStationID=9"} << "cmdReadAdd"
+                                       << "FA 25 02 00 00 01 99 FE" << QStringList{"txtSetID_0=^1$", "txtStationID=^1$"};
         QTest::newRow("读地址 goes to 250 whatever the device address")
             << QStringList{"--address", "17"} << QStringList{"txtStationID=9"} << "cmdReadAdd"
             << "FA 25 02 00 00 01 99 FE" << QStringList{"txtSetID_0=^17$", "txtStationID=^17$"};
+        // Leaves the sensor at address 7: only for a sensor of its own (--address 1 is its default).
         QTest::newRow("执行 shows the new address from the echo")
-            << QStringList{} << QStringList{"txtSetID_0=1", "txtSetID_1=7"} << "cmdChangeID"
+            << QStringList{"--address", "1"} << QStringList{"txtSetID_0=1", "txtSetID_1=7"} << "cmdChangeID"
             << hexWithCrc("01 06 0B 00 00 07") << QStringList{"txtSetID_0=^7$", "txtStationID=^7$"};
         QTest::newRow("读设备信息 shows eleven characters")
             << QStringList{"--device-text", "KT-IR 2000A"} << QStringList{} << "Command2"
@@ -104,6 +112,9 @@ private slots:
         QTest::newRow("读设备信息 in GBK")
             << QStringList{"--device-text-hex", "D6D0CEC4202020202020A3"} << QStringList{"txtStationID=1.4"}
             << "Command2" << "01 26 00 00 00 05 C8 0E" << QStringList{"TXTtype=^中文      \uFFFD$"};
+        QTest::newRow("读设备信息 中文CO2-100 in the ANSI code page")
+            << QStringList{"--device-text-hex", "D6D0CEC4434F322D313030"} << QStringList{} << "Command2"
+            << "01 26 00 00 00 05 C8 0E" << QStringList{"TXTtype=^中文CO2-100$"};
     }
 
     void operationShowsTheSensorsAnswer()
@@ -114,6 +125,8 @@ private slots:
         QFETCH(QString, request);
         QFETCH(QStringList, shown);
 
+        if (!SensorEndpoint().offers(sensorArguments))
+            QSKIP("the sensor on the COM port runs with other options");
         QVERIFY(startSensorAndTool(sensorArguments));
         for (const QString &e : edits)
             edit(e.section('=', 0, 0), e.section('=', 1));
@@ -137,10 +150,15 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("request");
         QTest::addColumn<QString>("readBack");
+        QTest::addColumn<QString>("restore");
+        QTest::addColumn<QString>("restoreRequest");
 
-        QTest::newRow("coefficient 0.2") << 0 << "0.2" << hexWithCrc("01 06 0A 04 07 D0") << "0.2000";
-        QTest::newRow("zero calibration 4500") << 1 << "4500" << hexWithCrc("01 06 0A 05 11 94") << "4500";
-        QTest::newRow("display minimum -1 is 65535") << 2 << "-1" << hexWithCrc("01 06 0A 06 FF FF") << "65535";
+        QTest::newRow("coefficient 0.2") << 0 << "0.2" << hexWithCrc("01 06 0A 04 07 D0") << "0.2000" << "1"
+                                         << hexWithCrc("01 06 0A 04 27 10");
+        QTest::newRow("zero calibration 4500") << 1 << "4500" << hexWithCrc("01 06 0A 05 11 94") << "4500"
+                                               << "4000" << hexWithCrc("01 06 0A 05 0F A0");
+        QTest::newRow("display minimum -1 is 65535") << 2 << "-1" << hexWithCrc("01 06 0A 06 FF FF") << "65535"
+                                                     << "300" << hexWithCrc("01 06 0A 06 01 2C");
     }
 
     void writtenParameterReadsBack()
@@ -149,6 +167,8 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, request);
         QFETCH(QString, readBack);
+        QFETCH(QString, restore);
+        QFETCH(QString, restoreRequest);
 
         QVERIFY(startSensorAndTool());
         const QString box = QStringLiteral("txtsetValue_%1").arg(row);
@@ -161,6 +181,9 @@ private slots:
         edit(box, QString());
         exchange(QStringLiteral("cmdREADS_%1").arg(row));
         QCOMPARE(textOf(box), readBack);
+
+        edit(box, restore);
+        QCOMPARE(exchange(QStringLiteral("cmdSet_%1").arg(row)).request, restoreRequest);
     }
 
     void changedAddressServesTheNextRequests()
@@ -170,9 +193,15 @@ private slots:
         QCOMPARE(exchange(QStringLiteral("cmdChangeID")).request, hexWithCrc("01 06 0B 00 00 0C"));
         QCOMPARE(textOf(QStringLiteral("txtStationID")), QStringLiteral("12"));
 
+        QCOMPARE(textOf(QStringLiteral("txtSetID_0")), QStringLiteral("12"));
+
         const Exchange query = exchange(QStringLiteral("comDoOnce"));
         QCOMPARE(query.request, hexWithCrc("0C 03 00 00 00 02"));
         QVERIFY(query.reply.startsWith(QStringLiteral("0C 03 04")));
+
+        edit(QStringLiteral("txtSetID_1"), QStringLiteral("1"));
+        QCOMPARE(exchange(QStringLiteral("cmdChangeID")).request, hexWithCrc("0C 06 0B 00 00 01"));
+        QCOMPARE(textOf(QStringLiteral("txtStationID")), QStringLiteral("1"));
     }
 };
 

@@ -5,7 +5,8 @@
 
 #include "comm_event_log.h"
 #include "platform/win32_serial_facility.h"
-#include "sensor_on_com.h"
+#include "sensor_endpoint.h"
+#include "sensor_log_lines.h"
 #include "wire_bytes.h"
 
 #include <QCoreApplication>
@@ -64,12 +65,12 @@ private:
 
     bool openSensorPort(Win32SerialFacility &facility)
     {
-        return facility.setCommPort(SensorOnCom::port()) && facility.setSettings(QStringLiteral("19200,N,8,1"))
+        return facility.setCommPort(SensorEndpoint::comPort()) && facility.setSettings(QStringLiteral("19200,N,8,1"))
             && facility.setPortOpen(true);
     }
 
 private slots:
-    void initTestCase() { QVERIFY2(SensorOnCom::port() > 0, "run by scripts/windows-test.sh"); }
+    void initTestCase() { QVERIFY2(SensorEndpoint::comPort() > 0, "run by scripts/windows-test.sh"); }
 
     void init()
     {
@@ -119,10 +120,10 @@ private slots:
 
     void framesReachTheSensorAsWritten()
     {
-        const qsizetype before = SensorOnCom::exchanges().size();
+        const qsizetype before = SensorEndpoint::comPortExchanges().size();
         QVERIFY(port->setOutput(measurementRequest));
-        QTRY_VERIFY(SensorOnCom::exchanges().size() > before);
-        QCOMPARE(SensorOnCom::exchanges().at(before).request,
+        QTRY_VERIFY(SensorEndpoint::comPortExchanges().size() > before);
+        QCOMPARE(hexOf(SensorEndpoint::comPortExchanges().at(before).request),
                  QString::fromLatin1(measurementRequest.toHex(' ').toUpper()));
     }
 
@@ -141,7 +142,7 @@ private slots:
     void refusedCalls()
     {
         QVERIFY(!port->setCommPort(3)); // while open
-        QCOMPARE(port->CommPort(), SensorOnCom::port());
+        QCOMPARE(port->CommPort(), SensorEndpoint::comPort());
         QVERIFY(!port->setPortOpen(true)); // already open
         QVERIFY(!port->setSettings(QStringLiteral("9600,E,8,1")));
         QVERIFY(!port->setSettings(QStringLiteral("12345,N,8,1")));

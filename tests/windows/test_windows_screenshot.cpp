@@ -1,7 +1,7 @@
 // The Windows build's window as Wine shows it on the display (run under xvfb-run): after start-up
 // on COM5, grabbed from the screen and saved for a person to look at.
 
-#include "sensor_on_com.h"
+#include "sensor_endpoint.h"
 #include "tool_fixture.h"
 
 #include <QDir>
@@ -18,7 +18,7 @@ private slots:
     void screenshot()
     {
         ToolFixture tool;
-        tool.writeCommSet(QByteArray::number(SensorOnCom::port()) + ",19200\r\n");
+        tool.writeCommSet(QByteArray::number(SensorEndpoint::comPort()) + ",19200\r\n");
         tool.start();
         frmMain &window = tool.window();
         window.show();
