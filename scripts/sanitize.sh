@@ -4,7 +4,7 @@
 # and leaks of the project's own code (Qt's and the X/font libraries' allocations kept until exit
 # are listed in scripts/lsan-qt.supp). Installs what it needs and is missing (never upgrades).
 #
-#   scripts/sanitize.sh [ctest arguments...]     e.g. scripts/sanitize.sh -R test_convert
+#   scripts/sanitize.sh [ctest arguments...]     e.g. scripts/sanitize.sh -R core.convert
 set -eu
 cd "$(dirname "$0")/.."
 
