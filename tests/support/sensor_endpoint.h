@@ -38,7 +38,9 @@ public:
     static QList<sensor::LoggedExchange> comPortExchanges();
 
 private:
-    std::unique_ptr<VirtualSensorProcess> m_process;
+#ifndef Q_OS_WIN
+    std::unique_ptr<VirtualSensorProcess> m_process; // no child processes under Wine
+#endif
     QString m_error;
 };
 
