@@ -19,7 +19,8 @@ DeviceInfoHandler::DeviceInfoHandler(frmMain &window, Transactions &transactions
 
 void DeviceInfoHandler::Command2Click()
 {
-    if (const Request *request = accepted(deviceInformationRequest(m_window.txtStationID->text().toStdString())))
+    const RequestOrRefusal information = deviceInformationRequest(m_window.txtStationID->text().toStdString());
+    if (const Request *request = accepted(information))
         m_transactions.DirectSend(*request);
 }
 

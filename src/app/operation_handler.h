@@ -18,8 +18,10 @@ public:
     }
 
 protected:
-    // The complete request, or nullptr once the refusal's message has been shown.
+    // The complete request, or nullptr once the refusal's message has been shown. The pointer
+    // points into the outcome, which must outlive it.
     const Request *accepted(const RequestOrRefusal &outcome);
+    const Request *accepted(const RequestOrRefusal &&outcome) = delete;
 
     frmMain &m_window;
     Transactions &m_transactions;
