@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The Windows build's tests under Wine (run by scripts/windows-build.sh, on an X display): CTest
 # with Wine as the emulator, COM5 mapped to the Linux virtual sensor's pseudo-terminal.
-# Arguments go to CTest: scripts/windows-test.sh -R tst_win32 --repeat until-fail:5
+# Arguments go to CTest: scripts/windows-test.sh -R windows.win32 --repeat until-fail:5
 set -euo pipefail
 source "$(dirname "$0")/windows-env.sh"
 cd "$co2_root"
