@@ -1,8 +1,8 @@
 #include "platform/message_box.h"
-#include "platform/serial_facility.h"
-#include "platform/stop_signals.h"
 #include "app/co2_tool.h"
 #include "app/frm_main.h"
+#include "platform/serial_facility.h"
+#include "platform/stop_signals.h"
 
 #include <QApplication>
 

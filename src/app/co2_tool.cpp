@@ -1,14 +1,14 @@
 #include "app/co2_tool.h"
 
-#include "app/transactions.h"
 #include "app/address_handler.h"
 #include "app/cyclic_handler.h"
 #include "app/device_info_handler.h"
+#include "app/frm_main.h"
 #include "app/measurement_handler.h"
 #include "app/parameters_handler.h"
-#include "platform/serial_facility.h"
-#include "app/frm_main.h"
 #include "app/serial_link.h"
+#include "app/transactions.h"
+#include "platform/serial_facility.h"
 
 #include <QComboBox>
 #include <QPushButton>

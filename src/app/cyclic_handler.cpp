@@ -1,9 +1,9 @@
 #include "app/cyclic_handler.h"
 
-#include "core/cyclic.h"
-#include "app/measurement_handler.h"
-#include "platform/message_box.h"
 #include "app/frm_main.h"
+#include "app/measurement_handler.h"
+#include "core/cyclic.h"
+#include "platform/message_box.h"
 
 #include <QLabel>
 #include <QLineEdit>

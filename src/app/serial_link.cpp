@@ -1,11 +1,11 @@
 #include "app/serial_link.h"
 
+#include "app/frm_main.h"
+#include "core/comm_set.h"
 #include "core/convert.h"
 #include "core/texts.h"
 #include "platform/message_box.h"
 #include "platform/serial_facility.h"
-#include "core/comm_set.h"
-#include "app/frm_main.h"
 
 #include <QComboBox>
 #include <QDir>
