@@ -15,6 +15,11 @@
 namespace co2 {
 namespace {
 
+QString fromText(const char *utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
 const QColor kBackground(224, 224, 224);
 
 QRect area(int left, int top, int width, int height)
@@ -214,7 +219,7 @@ QPixmap windowIconPicture()
     letters.setBold(true);
     painter.setFont(letters);
     painter.setPen(Qt::white);
-    painter.drawText(QRectF(0, 10, 32, 20), Qt::AlignCenter, QStringLiteral("CO2"));
+    painter.drawText(QRectF(0, 10, 32, 20), Qt::AlignCenter, fromText(text::kIconLabel));
     return picture;
 }
 
@@ -255,7 +260,7 @@ frmMain::frmMain(QWidget *parent) : QWidget(parent)
     fillBackground(this);
 
     // "MODBUS设置"
-    Frame10 = frame(this, QStringLiteral("Frame10"), QStringLiteral("MODBUS设置"), area(120, 120, 6015, 735));
+    Frame10 = frame(this, QStringLiteral("Frame10"), fromText(text::kModbusFrame), area(120, 120, 6015, 735));
     struct ModbusField {
         int labelIndex;
         QString caption;
@@ -265,10 +270,10 @@ frmMain::frmMain(QWidget *parent) : QWidget(parent)
         int boxLeft;
     };
     const ModbusField modbusFields[] = {
-        {0, QStringLiteral("设备地址"), 120, 855, &frmMain::txtStationID, QStringLiteral("txtStationID"), QStringLiteral("2"), 840},
-        {3, QStringLiteral("功 能 码"), 1560, 855, &frmMain::txtFunID, QStringLiteral("txtFunID"), QStringLiteral("3"), 2280},
-        {1, QStringLiteral("超始地址"), 2880, 855, &frmMain::txtStartID, QStringLiteral("txtStartID"), QStringLiteral("0"), 3600},
-        {2, QStringLiteral("数据长度"), 4320, 735, &frmMain::txtDataLength, QStringLiteral("txtDataLength"), QStringLiteral("2"), 5040},
+        {0, fromText(text::kStationLabel), 120, 855, &frmMain::txtStationID, QStringLiteral("txtStationID"), QStringLiteral("2"), 840},
+        {3, fromText(text::kFunctionLabel), 1560, 855, &frmMain::txtFunID, QStringLiteral("txtFunID"), QStringLiteral("3"), 2280},
+        {1, fromText(text::kStartLabel), 2880, 855, &frmMain::txtStartID, QStringLiteral("txtStartID"), QStringLiteral("0"), 3600},
+        {2, fromText(text::kDataLengthLabel), 4320, 735, &frmMain::txtDataLength, QStringLiteral("txtDataLength"), QStringLiteral("2"), 5040},
     };
     for (const ModbusField &field : modbusFields) {
         Label8.add(field.labelIndex, label(Frame10, elementName(QStringLiteral("Label8"), field.labelIndex),
@@ -278,21 +283,21 @@ frmMain::frmMain(QWidget *parent) : QWidget(parent)
     }
 
     // "串口设置"
-    Frame5 = frame(this, QStringLiteral("Frame5"), QStringLiteral("串口设置"), area(6360, 120, 5835, 900));
-    Label3 = label(Frame5, QStringLiteral("Label3"), QStringLiteral("串口号"), area(120, 240, 615, 255));
+    Frame5 = frame(this, QStringLiteral("Frame5"), fromText(text::kSerialFrame), area(6360, 120, 5835, 900));
+    Label3 = label(Frame5, QStringLiteral("Label3"), fromText(text::kPortLabel), area(120, 240, 615, 255));
     QStringList portNames;
     for (int n = 1; n <= 16; ++n)
         portNames.append(QStringLiteral("COM%1").arg(n));
     Combo1 = comboBox(Frame5, QStringLiteral("Combo1"), portNames, QStringLiteral("COM4"),
                       area(720, 240, 1095, 300), Label3->text());
-    Label5.add(2, label(Frame5, QStringLiteral("Label5_2"), QStringLiteral("波特率"), area(2040, 240, 615, 255)));
+    Label5.add(2, label(Frame5, QStringLiteral("Label5_2"), fromText(text::kRateLabel), area(2040, 240, 615, 255)));
     Combo2 = comboBox(Frame5, QStringLiteral("Combo2"),
                       {QStringLiteral("4800"), QStringLiteral("9600"), QStringLiteral("14400"), QStringLiteral("19200")},
                       QStringLiteral("19200"), area(2640, 240, 1095, 300), Label5(2)->text());
-    cmdCom = button(Frame5, QStringLiteral("cmdCom"), QStringLiteral("保存设置"), area(4080, 240, 1095, 495));
+    cmdCom = button(Frame5, QStringLiteral("cmdCom"), fromText(text::kSaveSettingsButton), area(4080, 240, 1095, 495));
 
     // "观察窗": the value display clips its children, so those placed beyond it are never seen.
-    Frame2 = frame(this, QStringLiteral("Frame2"), QStringLiteral("观察窗"), area(120, 1080, 6135, 4935));
+    Frame2 = frame(this, QStringLiteral("Frame2"), fromText(text::kObservationFrame), area(120, 1080, 6135, 4935));
     PictureShow = place<QWidget>(Frame2, QStringLiteral("PictureShow"), area(120, 240, 5895, 4695));
     fillBackground(PictureShow);
     struct UnitLabel {
@@ -301,11 +306,11 @@ frmMain::frmMain(QWidget *parent) : QWidget(parent)
         QRect geometry;
     };
     const UnitLabel unitLabels[] = {
-        {2, QStringLiteral("二氧化碳浓度值"), area(360, 960, 3615, 495)},
-        {0, QStringLiteral("ppm"), area(4680, 2040, 735, 495)},
-        {1, QStringLiteral("温     度"), area(120, 3120, 1455, 495)},
-        {5, QStringLiteral("湿     度"), area(0, 3840, 1575, 495)},
-        {7, QStringLiteral("气     压"), area(360, 7080, 2535, 735)},
+        {2, fromText(text::kConcentrationUnit), area(360, 960, 3615, 495)},
+        {0, fromText(text::kPpmUnit), area(4680, 2040, 735, 495)},
+        {1, fromText(text::kTemperatureUnit), area(120, 3120, 1455, 495)},
+        {5, fromText(text::kHumidityUnit), area(0, 3840, 1575, 495)},
+        {7, fromText(text::kPressureUnit), area(360, 7080, 2535, 735)},
         {4, QString(), area(6240, 6000, 495, 495)},
     };
     for (const UnitLabel &unit : unitLabels) {
@@ -339,14 +344,14 @@ frmMain::frmMain(QWidget *parent) : QWidget(parent)
         hidden->hide();
 
     // "运行状态指示": three stacked lamps; bringing one to the front is the only change.
-    Frame6 = frame(this, QStringLiteral("Frame6"), QStringLiteral("运行状态指示"), area(6360, 1080, 5895, 615));
+    Frame6 = frame(this, QStringLiteral("Frame6"), fromText(text::kStatusFrame), area(6360, 1080, 5895, 615));
     Picture2 = place<QWidget>(Frame6, QStringLiteral("Picture2"), area(120, 240, 900, 255));
     fillBackground(Picture2);
     const auto lamp = [this](const QString &name, int width, const QColor &colour) {
         QLabel *image = place<QLabel>(Picture2, name, area(360, 0, width, 240));
         image->setPixmap(lampPicture(colour));
         image->setScaledContents(true);
-        image->setToolTip(QStringLiteral("数据采集通讯状态指示"));
+        image->setToolTip(fromText(text::kLampTip));
         return image;
     };
     imgNotConnected = lamp(QStringLiteral("imgNotConnected"), 225, QColor(255, 0, 0));
@@ -355,15 +360,15 @@ frmMain::frmMain(QWidget *parent) : QWidget(parent)
     bringToFront(imgNotConnected); // red until the first request
     lblErrCounter = label(Frame6, QStringLiteral("lblErrCounter"), QStringLiteral("0"), area(1200, 240, 855, 255));
     lblErrCounter->setAlignment(Qt::AlignCenter);
-    lblErrCounter->setToolTip(QStringLiteral("误码率"));
+    lblErrCounter->setToolTip(fromText(text::kEventCounterTip));
     Line1 = new LineControl(Frame6, QPoint(twips(2160), twips(240)), QPoint(twips(2040), twips(480)));
     Line1->setObjectName(QStringLiteral("Line1"));
     lblCounter = label(Frame6, QStringLiteral("lblCounter"), QStringLiteral("0"), area(2280, 240, 735, 255));
     lblCounter->setAlignment(Qt::AlignCenter);
-    lblCounter->setToolTip(QStringLiteral("测试统计"));
+    lblCounter->setToolTip(fromText(text::kRequestCounterTip));
 
     // "参数"
-    Frame7 = frame(this, QStringLiteral("Frame7"), QStringLiteral("参数"), area(6360, 1800, 5895, 2535));
+    Frame7 = frame(this, QStringLiteral("Frame7"), fromText(text::kParametersFrame), area(6360, 1800, 5895, 2535));
     struct ParameterRow {
         QString caption;
         int labelTop, labelWidth;
@@ -375,12 +380,12 @@ frmMain::frmMain(QWidget *parent) : QWidget(parent)
         int hintTop, hintWidth;
     };
     const ParameterRow parameterRows[] = {
-        {QStringLiteral("量程缩放系数"), 360, 1575, QStringLiteral("1.0000"), 360, 240, QStringLiteral("写入"), 1,
-         QStringLiteral("值范围为：0.2000-5.0000"), 720, 2175},
-        {QStringLiteral("零点校正"), 1080, 1455, QStringLiteral("0.00"), 960, 960, QStringLiteral("设置"), 3,
-         QStringLiteral("值范围为：1000-10000，默认为4000"), 1440, 3255},
-        {QStringLiteral("显示最小值"), 1800, 1215, QStringLiteral("1"), 1800, 1680, QStringLiteral("设置"), 0,
-         QStringLiteral("值范围为：0-1000，默认为300"), 2160, 2535},
+        {fromText(text::kScalingRow), 360, 1575, QStringLiteral("1.0000"), 360, 240, fromText(text::kWriteButton), 1,
+         fromText(text::kScalingHint), 720, 2175},
+        {fromText(text::kZeroRow), 1080, 1455, QStringLiteral("0.00"), 960, 960, fromText(text::kSetButton), 3,
+         fromText(text::kZeroHint), 1440, 3255},
+        {fromText(text::kMinimumRow), 1800, 1215, QStringLiteral("1"), 1800, 1680, fromText(text::kSetButton), 0,
+         fromText(text::kMinimumHint), 2160, 2535},
     };
     for (int i = 0; i < 3; ++i) {
         const ParameterRow &row = parameterRows[i];
@@ -388,7 +393,7 @@ frmMain::frmMain(QWidget *parent) : QWidget(parent)
                                  area(240, row.labelTop, row.labelWidth, 255)));
         txtsetValue.add(i, textBox(Frame7, elementName(QStringLiteral("txtsetValue"), i), row.value,
                                    area(2040, row.valueTop, 975, 270), row.caption, true));
-        cmdREADS.add(i, button(Frame7, elementName(QStringLiteral("cmdREADS"), i), QStringLiteral("读出"),
+        cmdREADS.add(i, button(Frame7, elementName(QStringLiteral("cmdREADS"), i), fromText(text::kReadButton),
                                area(3480, row.buttonTop, 1215, 495)));
         cmdSet.add(i, button(Frame7, elementName(QStringLiteral("cmdSet"), i), row.setCaption,
                              area(4680, row.buttonTop, 1215, 495)));
@@ -399,50 +404,50 @@ frmMain::frmMain(QWidget *parent) : QWidget(parent)
     }
 
     // "设备地址修改操作": the current address box covers the gap in "将地址       改为".
-    Frame12 = frame(this, QStringLiteral("Frame12"), QStringLiteral("设备地址修改操作"), area(6360, 4440, 5895, 1455));
-    Label2.add(7, label(Frame12, QStringLiteral("Label2_7"), QStringLiteral("将地址       改为"),
+    Frame12 = frame(this, QStringLiteral("Frame12"), fromText(text::kAddressFrame), area(6360, 4440, 5895, 1455));
+    Label2.add(7, label(Frame12, QStringLiteral("Label2_7"), fromText(text::kAddressChangeCaption),
                         area(360, 480, 1575, 255)));
     txtSetID.add(0, textBox(Frame12, QStringLiteral("txtSetID_0"), QStringLiteral("1"), area(960, 480, 435, 270),
-                            QStringLiteral("将地址")));
+                            fromText(text::kPresentAddressName)));
     txtSetID.add(1, textBox(Frame12, QStringLiteral("txtSetID_1"), QStringLiteral("1"), area(2280, 480, 555, 270),
-                            QStringLiteral("改为")));
-    spaceCaptionPastBox(Label2(7), QStringLiteral("将地址       "), txtSetID(0));
-    cmdChangeID = button(Frame12, QStringLiteral("cmdChangeID"), QStringLiteral("执行"), area(4080, 240, 1215, 495));
-    cmdReadAdd = button(Frame12, QStringLiteral("cmdReadAdd"), QStringLiteral("读地址"), area(4080, 840, 1215, 495));
-    Label2.add(13, label(Frame12, QStringLiteral("Label2_13"), QStringLiteral("地址值范围为：0-249"),
+                            fromText(text::kTargetAddressName)));
+    spaceCaptionPastBox(Label2(7), fromText(text::kAddressChangeCaptionBeforeGap), txtSetID(0));
+    cmdChangeID = button(Frame12, QStringLiteral("cmdChangeID"), fromText(text::kChangeAddressButton), area(4080, 240, 1215, 495));
+    cmdReadAdd = button(Frame12, QStringLiteral("cmdReadAdd"), fromText(text::kReadAddressButton), area(4080, 840, 1215, 495));
+    Label2.add(13, label(Frame12, QStringLiteral("Label2_13"), fromText(text::kAddressHint),
                          area(360, 960, 1815, 255)));
     setTextColour(Label2(13), Qt::red);
 
     // Device information, directly on the window
-    Label8.add(5, label(this, QStringLiteral("Label8_5"), QStringLiteral("设备信息"), area(6480, 6120, 975, 255)));
+    Label8.add(5, label(this, QStringLiteral("Label8_5"), fromText(text::kDeviceInfoLabel), area(6480, 6120, 975, 255)));
     TXTtype = textBox(this, QStringLiteral("TXTtype"), QStringLiteral("1000"), area(7560, 6120, 1935, 270),
                       Label8(5)->text());
-    Command2 = button(this, QStringLiteral("Command2"), QStringLiteral("读设备信息"), area(9720, 6000, 1215, 375));
+    Command2 = button(this, QStringLiteral("Command2"), fromText(text::kReadDeviceInfoButton), area(9720, 6000, 1215, 375));
 
     // "数据查询操作"
-    Frame11 = frame(this, QStringLiteral("Frame11"), QStringLiteral("数据查询操作"), area(120, 6360, 12135, 1215));
-    Label8.add(4, label(Frame11, QStringLiteral("Label8_4"), QStringLiteral("定时时长(ms)"), area(960, 480, 1215, 255)));
+    Frame11 = frame(this, QStringLiteral("Frame11"), fromText(text::kQueryFrame), area(120, 6360, 12135, 1215));
+    Label8.add(4, label(Frame11, QStringLiteral("Label8_4"), fromText(text::kIntervalLabel), area(960, 480, 1215, 255)));
     txtTimerSet = textBox(Frame11, QStringLiteral("txtTimerSet"), QStringLiteral("1000"), area(2400, 480, 615, 270),
                           Label8(4)->text());
-    comDoOnce = button(Frame11, QStringLiteral("comDoOnce"), QStringLiteral("单次"), area(4320, 360, 1680, 600));
-    cmdOneM = button(Frame11, QStringLiteral("cmdOneM"), QStringLiteral("循环"), area(6960, 360, 1920, 600));
-    cmdStopOnce = button(Frame11, QStringLiteral("cmdStopOnce"), QStringLiteral("停止"), area(9840, 360, 1800, 600));
+    comDoOnce = button(Frame11, QStringLiteral("comDoOnce"), fromText(text::kOnceButton), area(4320, 360, 1680, 600));
+    cmdOneM = button(Frame11, QStringLiteral("cmdOneM"), fromText(text::kCyclicButton), area(6960, 360, 1920, 600));
+    cmdStopOnce = button(Frame11, QStringLiteral("cmdStopOnce"), fromText(text::kStopButton), area(9840, 360, 1800, 600));
     for (QPushButton *run : {comDoOnce, cmdOneM, cmdStopOnce})
         run->setFont(runButtonFont());
     Timer2 = new IntervalTimer(this);
     Timer2->setObjectName(QStringLiteral("Timer2"));
 
     // "二次开发命令观察窗口"
-    Frame1 = frame(this, QStringLiteral("Frame1"), QStringLiteral("二次开发命令观察窗口"), area(120, 7680, 12135, 1695));
-    Label1 = label(Frame1, QStringLiteral("Label1"), QStringLiteral("发送命令:"), area(120, 240, 855, 255));
+    Frame1 = frame(this, QStringLiteral("Frame1"), fromText(text::kCommandFrame), area(120, 7680, 12135, 1695));
+    Label1 = label(Frame1, QStringLiteral("Label1"), fromText(text::kSendLabel), area(120, 240, 855, 255));
     txtCommand = textBox(Frame1, QStringLiteral("txtCommand"), QString(), area(960, 240, 4575, 315), Label1->text());
-    Label7 = label(Frame1, QStringLiteral("Label7"), QStringLiteral("接收命令:"), area(120, 600, 855, 255));
+    Label7 = label(Frame1, QStringLiteral("Label7"), fromText(text::kReceiveLabel), area(120, 600, 855, 255));
     txtState = place<QPlainTextEdit>(Frame1, QStringLiteral("txtState"), area(960, 600, 10935, 855));
     txtState->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtState->setAccessibleName(Label7->text());
 
     Label4 = label(this, QStringLiteral("Label4"),
-                   QStringLiteral("提示：本软件以MODBUS RTU协议（无校验，8位数据位，1位停止位）与传感器通讯。"),
+                   fromText(text::kFooter),
                    area(120, 9480, 12375, 255));
 }
 
