@@ -1,19 +1,34 @@
+#include "app/command_line.h"
 #include "platform/message_box.h"
 #include "app/co2_tool.h"
 #include "app/frm_main.h"
 #include "platform/serial_facility.h"
+#include "platform/settings_folder.h"
 #include "platform/stop_signals.h"
 
 #include <QApplication>
 
+#include <cstdio>
+
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    // comm.set and the ports/ links live in the program's own folder.
-    const QString programDir = QCoreApplication::applicationDirPath();
-    const auto port = co2::createSerialFacility(programDir);
+    QCoreApplication::setApplicationName(QStringLiteral("co2tool"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(CO2TOOL_VERSION));
+    QGuiApplication::setDesktopFileName(QStringLiteral("co2tool"));
+
+    // comm.set and the ports/ links: beside the program, or per user for an installed copy.
+    const co2::SettingsFolder settings =
+        co2::chooseSettingsFolder(QCoreApplication::applicationDirPath(), QStringLiteral(CO2_PACKAGED_BINDIR));
+    const co2::CommandLine commandLine = co2::parseCommandLine(QCoreApplication::arguments(), settings.path);
+    if (!commandLine.options) {
+        std::fputs(commandLine.message.toLocal8Bit().constData(), commandLine.exitCode == 0 ? stdout : stderr);
+        return commandLine.exitCode;
+    }
+
+    const auto port = co2::createSerialFacility(settings.path);
     co2::ModalMessageBoxes boxes;
-    co2::Co2Tool tool(*port, boxes, programDir);
+    co2::Co2Tool tool(*port, boxes, settings.path);
     boxes.setParent(&tool.window());
     tool.load();
     tool.window().show();

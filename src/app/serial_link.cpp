@@ -146,6 +146,8 @@ void SerialLink::saveSettings()
     openLink();
 
     // Written to a new file and renamed over the old one: a failure never leaves a damaged file.
+    // An installed copy's per-user folder is made by the first save.
+    QDir().mkpath(m_programDir);
     QSaveFile file(commSetPath());
     const std::string line = formatCommSet(state.CommNum, state.CommRate);
     const bool saved = file.open(QIODevice::WriteOnly)

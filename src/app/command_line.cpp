@@ -1,0 +1,80 @@
+#include "app/command_line.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+
+#include <variant>
+#include <vector>
+
+namespace co2 {
+namespace {
+
+constexpr int kBadUsage = 2;
+
+// An option and the field of CommandLineOptions it fills: a flag sets a bool, an option with a
+// value name stores its value in a QString.
+struct OptionEntry {
+    QCommandLineOption option;
+    std::variant<bool CommandLineOptions::*, QString CommandLineOptions::*> field;
+};
+
+// One line per option, e.g. {{{"log"}, "Writes the traffic to FILE.", "FILE"}, &CommandLineOptions::logFile}.
+std::vector<OptionEntry> optionTable()
+{
+    return {};
+}
+
+QString description(const QString &settingsFolder)
+{
+    return QStringLiteral("红外二氧化碳传感器工具软件: a service tool for infrared CO2 sensors (MODBUS RTU).\n"
+                          "Settings (comm.set and the ports/ links) are kept in %1")
+        .arg(QDir::toNativeSeparators(settingsFolder));
+}
+
+CommandLine failure(const QString &error)
+{
+    const QString program = QCoreApplication::applicationName();
+    return {std::nullopt, QStringLiteral("%1: %2\nTry '%1 --help'.\n").arg(program, error), kBadUsage};
+}
+
+} // namespace
+
+CommandLine parseCommandLine(const QStringList &arguments, const QString &settingsFolder)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(description(settingsFolder));
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
+    const std::vector<OptionEntry> table = optionTable();
+    for (const OptionEntry &entry : table)
+        parser.addOption(entry.option);
+
+    if (!parser.parse(arguments))
+        return failure(parser.errorText());
+    if (parser.isSet(help))
+        return {std::nullopt, parser.helpText(), 0};
+    if (parser.isSet(version)) {
+        return {std::nullopt,
+                QCoreApplication::applicationName() + QLatin1Char(' ') + QCoreApplication::applicationVersion()
+                    + QLatin1Char('\n'),
+                0};
+    }
+    if (!parser.positionalArguments().isEmpty())
+        return failure(QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments().constFirst()));
+
+    CommandLineOptions options;
+    for (const OptionEntry &entry : table) {
+        std::visit(
+            [&](auto field) {
+                if constexpr (std::is_same_v<decltype(field), bool CommandLineOptions::*>)
+                    options.*field = parser.isSet(entry.option);
+                else
+                    options.*field = parser.value(entry.option);
+            },
+            entry.field);
+    }
+    return {options, QString(), 0};
+}
+
+} // namespace co2

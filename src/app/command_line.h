@@ -1,0 +1,25 @@
+#pragma once
+// The command line: --help, --version and the options that add to what the tool does without
+// changing what the window does.
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace co2 {
+
+// The values of the options in the table of command_line.cpp.
+struct CommandLineOptions {
+};
+
+struct CommandLine {
+    std::optional<CommandLineOptions> options; // set: start the tool with these
+    QString message;                           // otherwise: the help or version text, or the error
+    int exitCode = 0;                          // 0 after --help or --version, 2 after an error
+};
+
+// arguments: the program's arguments, the program itself first (QCoreApplication::arguments()).
+// settingsFolder: the folder the help names as the one holding comm.set and ports/.
+CommandLine parseCommandLine(const QStringList &arguments, const QString &settingsFolder);
+
+} // namespace co2

@@ -1,0 +1,61 @@
+#include "app/command_line.h"
+
+#include <QCoreApplication>
+#include <QTest>
+
+using namespace co2;
+
+class TestCommandLine : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QCoreApplication::setApplicationName(QStringLiteral("co2tool"));
+        QCoreApplication::setApplicationVersion(QStringLiteral("1.2.3"));
+    }
+
+    void noArgumentsStartsTheTool()
+    {
+        const CommandLine line = parseCommandLine({QStringLiteral("co2tool")}, QStringLiteral("/etc/x"));
+        QVERIFY(line.options.has_value());
+        QCOMPARE(line.exitCode, 0);
+        QVERIFY(line.message.isEmpty());
+    }
+
+    void endsWithoutStarting_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QStringList>("messageParts");
+
+        const QString folder = QStringLiteral("/home/ana/.config/co2tool");
+        QTest::newRow("--help names the settings folder") << QStringList{QStringLiteral("--help")} << 0
+                                                          << QStringList{QStringLiteral("--version"), folder};
+        QTest::newRow("-h") << QStringList{QStringLiteral("-h")} << 0 << QStringList{folder};
+        QTest::newRow("--version") << QStringList{QStringLiteral("--version")} << 0
+                                   << QStringList{QStringLiteral("co2tool 1.2.3\n")};
+        QTest::newRow("unknown option") << QStringList{QStringLiteral("--frobnicate")} << 2
+                                        << QStringList{QStringLiteral("frobnicate"), QStringLiteral("--help")};
+        QTest::newRow("unknown option before --help") << QStringList{QStringLiteral("-x"), QStringLiteral("--help")}
+                                                      << 2 << QStringList{QStringLiteral("'x'")};
+        QTest::newRow("unexpected argument") << QStringList{QStringLiteral("COM4")} << 2
+                                             << QStringList{QStringLiteral("'COM4'")};
+    }
+
+    void endsWithoutStarting()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QStringList, messageParts);
+        arguments.prepend(QStringLiteral("co2tool"));
+        const CommandLine line = parseCommandLine(arguments, QStringLiteral("/home/ana/.config/co2tool"));
+        QVERIFY(!line.options.has_value());
+        QCOMPARE(line.exitCode, exitCode);
+        for (const QString &part : messageParts)
+            QVERIFY2(line.message.contains(part), qPrintable(line.message));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCommandLine)
+#include "test_command_line.moc"
