@@ -1,5 +1,8 @@
-# Installing and packaging.
+# Installing and packaging. Linux: install rules and the Debian package (CPack, run by
+# scripts/package.sh). Windows: the portable zip and the NSIS installer (target windows-packages,
+# run by scripts/windows-build.sh). Both go to dist/ at the top of the source tree.
 include(GNUInstallDirs)
+set(CO2_DIST_DIR ${PROJECT_SOURCE_DIR}/dist)
 
 # A packaged build compiles in the bin folder it installs into: a copy running from there keeps
 # its settings per user. Any other build, and a copy elsewhere, keeps them beside the program.
@@ -9,3 +12,113 @@ if(CO2_PACKAGE)
 else()
   target_compile_definitions(co2tool PRIVATE CO2_PACKAGED_BINDIR="")
 endif()
+
+if(WIN32)
+  find_program(CO2_MAKENSIS makensis REQUIRED)
+  set(windows_name co2tool-${PROJECT_VERSION}-windows-x64)
+  set(zip_stage ${CMAKE_BINARY_DIR}/zip/${windows_name})
+  set(zip_file ${CO2_DIST_DIR}/${windows_name}.zip)
+  set(setup_file ${CO2_DIST_DIR}/co2tool-${PROJECT_VERSION}-setup.exe)
+  add_custom_command(OUTPUT ${zip_file}
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${CMAKE_BINARY_DIR}/zip
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${zip_stage} ${CO2_DIST_DIR}
+    COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:co2tool> ${zip_stage}/co2tool.exe
+    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/README.md ${zip_stage}/README.md
+    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/LICENSE ${zip_stage}/LICENSE.txt
+    COMMAND ${CMAKE_COMMAND} -E tar cf ${zip_file} --format=zip ${windows_name}
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/zip
+    DEPENDS co2tool ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
+    COMMENT "Portable zip ${zip_file}" VERBATIM)
+  set(nsis_script ${PROJECT_SOURCE_DIR}/packaging/windows/co2tool.nsi)
+  add_custom_command(OUTPUT ${setup_file}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CO2_DIST_DIR}
+    COMMAND ${CO2_MAKENSIS} -V2 -DVERSION=${PROJECT_VERSION} -DEXE=$<TARGET_FILE:co2tool>
+            -DREADME=${PROJECT_SOURCE_DIR}/README.md -DLICENSE_FILE=${PROJECT_SOURCE_DIR}/LICENSE
+            -DOUTFILE=${setup_file} ${nsis_script}
+    DEPENDS co2tool ${nsis_script} ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
+    COMMENT "Installer ${setup_file}" VERBATIM)
+  add_custom_target(windows-packages DEPENDS ${zip_file} ${setup_file})
+  return()
+endif()
+
+if(NOT CO2_PACKAGE)
+  return()
+endif()
+
+# Linux: the program, the virtual sensor under a name that says whose it is, the menu entry, the
+# icon (SVG, and PNGs rendered from it), AppStream data, manual pages, the Debian copyright and
+# changelog.
+set(CO2_APP_ID io.github.co2tool.co2tool)
+set(linux_dir ${PROJECT_SOURCE_DIR}/packaging/linux)
+set(generated ${CMAKE_BINARY_DIR}/packaging)
+set(docdir ${CMAKE_INSTALL_DATADIR}/doc/co2tool)
+install(TARGETS co2tool RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS virtual-sensor RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(CODE "file(RENAME \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/virtual-sensor\"
+                          \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/co2tool-virtual-sensor\")")
+install(FILES ${linux_dir}/co2tool.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${linux_dir}/co2tool.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+
+find_program(CO2_RSVG_CONVERT rsvg-convert REQUIRED)
+find_program(CO2_GZIP gzip REQUIRED)
+set(icon_files)
+foreach(size 16 22 24 32 48 64 128 256)
+  set(png ${generated}/icons/${size}x${size}/co2tool.png)
+  add_custom_command(OUTPUT ${png}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${generated}/icons/${size}x${size}
+    COMMAND ${CO2_RSVG_CONVERT} -w ${size} -h ${size} -o ${png} ${linux_dir}/co2tool.svg
+    DEPENDS ${linux_dir}/co2tool.svg VERBATIM)
+  list(APPEND icon_files ${png})
+  install(FILES ${png} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+endforeach()
+
+configure_file(${linux_dir}/${CO2_APP_ID}.metainfo.xml ${generated}/${CO2_APP_ID}.metainfo.xml @ONLY)
+install(FILES ${generated}/${CO2_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+set(CPACK_PACKAGE_CONTACT "co2tool developers <co2tool@users.noreply.github.com>" CACHE STRING
+    "Maintainer of the Debian package")
+set(CO2_DEBIAN_VERSION ${PROJECT_VERSION}-1)
+configure_file(${linux_dir}/changelog.Debian.in ${generated}/changelog.Debian @ONLY)
+# Compressed without names or times (gzip -n): the same sources give the same package.
+set(gzipped)
+foreach(page co2tool.1 co2tool-virtual-sensor.1)
+  configure_file(${linux_dir}/${page} ${generated}/${page} @ONLY)
+endforeach()
+foreach(file co2tool.1 co2tool-virtual-sensor.1 changelog.Debian)
+  add_custom_command(OUTPUT ${generated}/${file}.gz
+    COMMAND ${CO2_GZIP} -9nkf ${generated}/${file}
+    DEPENDS ${generated}/${file} VERBATIM)
+  list(APPEND gzipped ${generated}/${file}.gz)
+endforeach()
+install(FILES ${generated}/co2tool.1.gz ${generated}/co2tool-virtual-sensor.1.gz
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${generated}/changelog.Debian.gz ${linux_dir}/copyright DESTINATION ${docdir})
+add_custom_target(package-data ALL DEPENDS ${icon_files} ${gzipped})
+
+set(CPACK_PACKAGE_NAME co2tool)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "service tool for infrared CO2 sensors on MODBUS RTU")
+# CPack indents the lines and turns the empty one into the paragraph mark.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "One window, in Simplified Chinese, to read the CO2 concentration of a sensor
+on a serial line once or cyclically, read and write its calibration
+parameters, read and change its bus address and read its device information,
+with every MODBUS request and reply shown as hexadecimal text.
+
+Also contains co2tool-virtual-sensor, a simulated sensor on a pseudo-terminal
+for trying the tool without hardware.")
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${linux_dir}/postinst)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_PACKAGE_FILE_NAME co2tool)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
+set(CPACK_OUTPUT_FILE_PREFIX ${CO2_DIST_DIR})
+# Only the installed programs are built for the package, not the tests.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
+set(CPACK_INSTALL_CMAKE_PROJECTS ${CMAKE_BINARY_DIR} ${PROJECT_NAME} ALL /)
+include(CPack)
