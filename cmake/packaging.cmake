@@ -19,23 +19,23 @@ if(WIN32)
   set(zip_stage ${CMAKE_BINARY_DIR}/zip/${windows_name})
   set(zip_file ${CO2_DIST_DIR}/${windows_name}.zip)
   set(setup_file ${CO2_DIST_DIR}/co2tool-${PROJECT_VERSION}-setup.exe)
-  add_custom_command(OUTPUT ${zip_file}
-    COMMAND ${CMAKE_COMMAND} -E rm -rf ${CMAKE_BINARY_DIR}/zip
+  set(packaged_exe ${CMAKE_BINARY_DIR}/zip/${windows_name}/co2tool.exe)
+  add_custom_command(OUTPUT ${zip_file} ${packaged_exe}
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${zip_stage}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${zip_stage} ${CO2_DIST_DIR}
-    COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:co2tool> ${zip_stage}/co2tool.exe
+    COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:co2tool> ${packaged_exe}
     COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/README.md ${zip_stage}/README.md
     COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/LICENSE ${zip_stage}/LICENSE.txt
-    COMMAND ${CMAKE_COMMAND} -E tar cf ${zip_file} --format=zip ${windows_name}
-    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/zip
+    COMMAND ${CMAKE_COMMAND} -E chdir ${CMAKE_BINARY_DIR}/zip
+            ${CMAKE_COMMAND} -E tar cf ${zip_file} --format=zip ${windows_name}
     DEPENDS co2tool ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
     COMMENT "Portable zip ${zip_file}" VERBATIM)
   set(nsis_script ${PROJECT_SOURCE_DIR}/packaging/windows/co2tool.nsi)
   add_custom_command(OUTPUT ${setup_file}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${CO2_DIST_DIR}
-    COMMAND ${CO2_MAKENSIS} -V2 -DVERSION=${PROJECT_VERSION} -DEXE=$<TARGET_FILE:co2tool>
+    COMMAND ${CO2_MAKENSIS} -V2 -DVERSION=${PROJECT_VERSION} -DEXE=${packaged_exe}
             -DREADME=${PROJECT_SOURCE_DIR}/README.md -DLICENSE_FILE=${PROJECT_SOURCE_DIR}/LICENSE
             -DOUTFILE=${setup_file} ${nsis_script}
-    DEPENDS co2tool ${nsis_script} ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
+    DEPENDS ${packaged_exe} ${nsis_script} ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
     COMMENT "Installer ${setup_file}" VERBATIM)
   add_custom_target(windows-packages DEPENDS ${zip_file} ${setup_file})
   return()

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Builds the Windows executable build-windows/bin/co2tool.exe (one static file; put comm.set
-# beside it) and runs the Windows build's tests under Wine: the pure-logic and window tests, and
-# the end-to-end test on COM5 mapped to the Linux virtual sensor's pseudo-terminal.
+# beside it), the portable zip and the NSIS installer in dist/, and runs the Windows build's tests
+# under Wine: the pure-logic and window tests, and the end-to-end test on COM5 mapped to the Linux
+# virtual sensor's pseudo-terminal. With --packages-only it stops after the packages.
 # Installs what is missing and cross-builds Qt once into a cache folder (scripts/windows-qt.sh).
 set -euo pipefail
+packages_only=false
+[ "${1:-}" = "--packages-only" ] && packages_only=true
 source "$(dirname "$0")/windows-env.sh"
 cd "$co2_root"
 
@@ -22,6 +25,8 @@ cmake -S . -B "$win_build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="$(co2_qt_host_cmake_dir)" >/dev/null
 ninja -C "$win_build"
 echo "co2tool.exe: $(stat -c %s "$win_build/bin/co2tool.exe") bytes"
+ninja -C "$win_build" windows-packages
+$packages_only && exit 0
 
 # Under one X display from the start: Wine's desktop process keeps the display it started with.
 xvfb-run -a -e /dev/stderr -s "-screen 0 1280x1024x24" bash scripts/windows-test.sh
