@@ -1,4 +1,5 @@
 #include "app/command_line.h"
+#include "platform/console_output.h"
 #include "platform/message_box.h"
 #include "app/co2_tool.h"
 #include "app/frm_main.h"
@@ -7,8 +8,6 @@
 #include "platform/stop_signals.h"
 
 #include <QApplication>
-
-#include <cstdio>
 
 int main(int argc, char *argv[])
 {
@@ -22,7 +21,7 @@ int main(int argc, char *argv[])
         co2::chooseSettingsFolder(QCoreApplication::applicationDirPath(), QStringLiteral(CO2_PACKAGED_BINDIR));
     const co2::CommandLine commandLine = co2::parseCommandLine(QCoreApplication::arguments(), settings.path);
     if (!commandLine.options) {
-        std::fputs(commandLine.message.toLocal8Bit().constData(), commandLine.exitCode == 0 ? stdout : stderr);
+        co2::writeToConsole(commandLine.message, commandLine.exitCode != 0);
         return commandLine.exitCode;
     }
 

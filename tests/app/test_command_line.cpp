@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QTest>
 
 using namespace co2;
@@ -29,7 +30,7 @@ private slots:
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QStringList>("messageParts");
 
-        const QString folder = QStringLiteral("/home/ana/.config/co2tool");
+        const QString folder = QDir::toNativeSeparators(QStringLiteral("/home/ana/.config/co2tool"));
         QTest::newRow("--help names the settings folder") << QStringList{QStringLiteral("--help")} << 0
                                                           << QStringList{QStringLiteral("--version"), folder};
         QTest::newRow("-h") << QStringList{QStringLiteral("-h")} << 0 << QStringList{folder};

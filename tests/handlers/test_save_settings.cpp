@@ -67,6 +67,19 @@ private slots:
         QVERIFY(tool.port->PortOpen());
     }
 
+    // An installed copy's per-user folder does not exist before its first save.
+    void theFirstSaveMakesTheSettingsFolder()
+    {
+        FakeTool tool(QByteArray{});
+        QVERIFY(QDir(tool.tool.programDir()).removeRecursively());
+        selectPortAndRate(tool.window(), 3, 1); // COM4, 9600
+
+        tool.click(QStringLiteral("cmdCom"));
+
+        QCOMPARE(tool.tool.readCommSet(), QByteArray::fromHex("342C393630300D0A"));
+        QCOMPARE(tool.boxes().shown, QList<MessageBox>{kSaved});
+    }
+
     void withoutARateSelectionTheFirstEntryIsStored()
     {
         FakeTool tool;

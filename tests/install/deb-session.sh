@@ -9,6 +9,10 @@ work=$(mktemp -d)
 pids=()
 trap 'for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; done; rm -rf "$work"' EXIT
 
+# The installed program names the per-user folder as the one in use, before it has been made.
+/usr/bin/co2tool --help | grep -qF "kept in $config" || { /usr/bin/co2tool --help; echo "--help names another folder" >&2; exit 1; }
+/usr/bin/co2tool --version | grep -qx 'co2tool [0-9.]*' || { echo "--version: $(/usr/bin/co2tool --version)" >&2; exit 1; }
+
 mkdir -p "$config/ports"
 co2tool-virtual-sensor --link "$config/ports/COM4" >"$work/sensor.log" 2>&1 </dev/null &
 pids+=($!)

@@ -65,6 +65,14 @@ done
 "$wine" reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\co2tool' /v UninstallString \
     >/dev/null 2>&1 || fail "no uninstall entry in the registry"
 
+help=$("$wine" "$install_dir/co2tool.exe" --help 2>/dev/null | tr -d '\r')
+grep -qiF "kept in $(windows_variable LOCALAPPDATA)\co2tool" <<<"$help" || fail "--help of the installed exe: $help"
+[ "$("$wine" "$install_dir/co2tool.exe" --version 2>/dev/null | tr -d '\r')" = "co2tool $version" ] \
+    || fail "--version of the installed exe is not co2tool $version"
+status=0
+"$wine" "$install_dir/co2tool.exe" --no-such-option >/dev/null 2>&1 || status=$?
+[ "$status" = 2 ] || fail "an unknown option ended the installed exe with $status, not 2"
+
 mkdir -p "$settings"
 printf '5,19200\r\n' >"$settings/comm.set"
 start_tool "$install_dir/co2tool.exe"
