@@ -13,8 +13,49 @@ else()
   target_compile_definitions(co2tool PRIVATE CO2_PACKAGED_BINDIR="")
 endif()
 
+# Only the Windows build and a build for the Debian package make packages.
+if(NOT WIN32 AND NOT CO2_PACKAGE)
+  return()
+endif()
+
+# The icon, drawn like the window's own, rendered from its SVG: co2_render_icon(size png).
+find_program(CO2_RSVG_CONVERT rsvg-convert REQUIRED)
+set(CO2_ICON_SVG ${PROJECT_SOURCE_DIR}/packaging/linux/co2tool.svg)
+function(co2_render_icon size png)
+  get_filename_component(folder ${png} DIRECTORY)
+  add_custom_command(OUTPUT ${png}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
+    COMMAND ${CO2_RSVG_CONVERT} -w ${size} -h ${size} -o ${png} ${CO2_ICON_SVG}
+    DEPENDS ${CO2_ICON_SVG} VERBATIM)
+endfunction()
+
 if(WIN32)
   find_program(CO2_MAKENSIS makensis REQUIRED)
+  find_program(CO2_ICOTOOL icotool REQUIRED)
+  # co2tool.exe carries the icon and its version: the Start-menu entry and Explorer show them.
+  set(icon_dir ${CMAKE_BINARY_DIR}/windows-icon)
+  set(icon_pngs)
+  foreach(size 16 24 32 48 256)
+    co2_render_icon(${size} ${icon_dir}/co2tool-${size}.png)
+    list(APPEND icon_pngs ${icon_dir}/co2tool-${size}.png)
+  endforeach()
+  set(CO2_WINDOWS_ICON ${icon_dir}/co2tool.ico)
+  add_custom_command(OUTPUT ${CO2_WINDOWS_ICON}
+    COMMAND ${CO2_ICOTOOL} -c -o ${CO2_WINDOWS_ICON} ${icon_pngs}
+    DEPENDS ${icon_pngs} VERBATIM)
+  set(version_parts ${PROJECT_VERSION_MAJOR} ${PROJECT_VERSION_MINOR} 0 0)
+  if(PROJECT_VERSION_PATCH)
+    list(INSERT version_parts 2 ${PROJECT_VERSION_PATCH})
+  endif()
+  list(SUBLIST version_parts 0 4 version_parts)
+  list(JOIN version_parts "," CO2_RC_VERSION)
+  enable_language(RC)
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/co2tool.rc.in ${icon_dir}/co2tool.rc @ONLY)
+  target_sources(co2tool PRIVATE ${icon_dir}/co2tool.rc)
+  # The icon is made in this folder, the executable in src/: a target orders the two.
+  add_custom_target(windows-icon DEPENDS ${CO2_WINDOWS_ICON})
+  add_dependencies(co2tool windows-icon)
+
   set(windows_name co2tool-${PROJECT_VERSION}-windows-x64)
   set(zip_stage ${CMAKE_BINARY_DIR}/zip/${windows_name})
   set(zip_file ${CO2_DIST_DIR}/${windows_name}.zip)
@@ -32,16 +73,12 @@ if(WIN32)
     COMMENT "Portable zip ${zip_file}" VERBATIM)
   set(nsis_script ${PROJECT_SOURCE_DIR}/packaging/windows/co2tool.nsi)
   add_custom_command(OUTPUT ${setup_file}
-    COMMAND ${CO2_MAKENSIS} -V2 -DVERSION=${PROJECT_VERSION} -DEXE=${packaged_exe}
+    COMMAND ${CO2_MAKENSIS} -V2 -DVERSION=${PROJECT_VERSION} -DEXE=${packaged_exe} -DICON=${CO2_WINDOWS_ICON}
             -DREADME=${PROJECT_SOURCE_DIR}/README.md -DLICENSE_FILE=${PROJECT_SOURCE_DIR}/LICENSE
             -DOUTFILE=${setup_file} ${nsis_script}
-    DEPENDS ${packaged_exe} ${nsis_script} ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
+    DEPENDS ${packaged_exe} ${CO2_WINDOWS_ICON} ${nsis_script} ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE
     COMMENT "Installer ${setup_file}" VERBATIM)
   add_custom_target(windows-packages DEPENDS ${zip_file} ${setup_file})
-  return()
-endif()
-
-if(NOT CO2_PACKAGE)
   return()
 endif()
 
@@ -59,15 +96,11 @@ install(CODE "file(RENAME \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTA
 install(FILES ${linux_dir}/co2tool.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${linux_dir}/co2tool.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 
-find_program(CO2_RSVG_CONVERT rsvg-convert REQUIRED)
 find_program(CO2_GZIP gzip REQUIRED)
 set(icon_files)
 foreach(size 16 22 24 32 48 64 128 256)
   set(png ${generated}/icons/${size}x${size}/co2tool.png)
-  add_custom_command(OUTPUT ${png}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${generated}/icons/${size}x${size}
-    COMMAND ${CO2_RSVG_CONVERT} -w ${size} -h ${size} -o ${png} ${linux_dir}/co2tool.svg
-    DEPENDS ${linux_dir}/co2tool.svg VERBATIM)
+  co2_render_icon(${size} ${png})
   list(APPEND icon_files ${png})
   install(FILES ${png} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
 endforeach()

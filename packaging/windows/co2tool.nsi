@@ -1,10 +1,12 @@
 ; The Windows installer, built by makensis from the build tree's windows-installer target:
-;   makensis -DVERSION=... -DEXE=... -DREADME=... -DLICENSE_FILE=... -DOUTFILE=... co2tool.nsi
+;   makensis -DVERSION=... -DEXE=... -DICON=... -DREADME=... -DLICENSE_FILE=... -DOUTFILE=... co2tool.nsi
 ; Silent with /S. The marker file beside the executable makes this copy keep its settings per
 ; user (%LOCALAPPDATA%\co2tool) rather than in the program folder.
 Unicode true
 Target amd64-unicode
 SetCompressor /SOLID lzma
+!define MUI_ICON "${ICON}"
+!define MUI_UNICON "${ICON}"
 !include "MUI2.nsh"
 !include "x64.nsh"
 
