@@ -20,7 +20,7 @@ endif()
 
 # The icon, drawn like the window's own, rendered from its SVG: co2_render_icon(size png).
 find_program(CO2_RSVG_CONVERT rsvg-convert REQUIRED)
-set(CO2_ICON_SVG ${PROJECT_SOURCE_DIR}/packaging/linux/co2tool.svg)
+set(CO2_ICON_SVG ${PROJECT_SOURCE_DIR}/packaging/co2tool.svg)
 function(co2_render_icon size png)
   get_filename_component(folder ${png} DIRECTORY)
   add_custom_command(OUTPUT ${png}
@@ -94,7 +94,7 @@ install(TARGETS virtual-sensor RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(CODE "file(RENAME \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/virtual-sensor\"
                           \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/co2tool-virtual-sensor\")")
 install(FILES ${linux_dir}/co2tool.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${linux_dir}/co2tool.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+install(FILES ${CO2_ICON_SVG} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 
 find_program(CO2_GZIP gzip REQUIRED)
 set(icon_files)

@@ -10,7 +10,7 @@ co2_install_missing() {
 }
 
 co2_windows_packages=(cmake ninja-build qt6-base-dev g++-mingw-w64-x86-64-posix
-                      wine wine64 xvfb xauth fonts-wqy-microhei xz-utils locales nsis
+                      wine wine64 xvfb xauth fonts-wqy-microhei xz-utils locales nsis xdotool
                       librsvg2-bin icoutils)
 
 # The cross-built Qt must be the host Qt's own version: its tools (moc, rcc, uic) come from there.

@@ -16,13 +16,8 @@ trap 'for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; wait "$pid" 2
 mkdir -p "$config/ports"
 co2tool-virtual-sensor --link "$config/ports/COM4" >"$work/sensor.log" 2>&1 </dev/null &
 pids+=($!)
-co2_wait_file "$work/sensor.log"
-tries=0
-until grep -q '^ready' "$work/sensor.log"; do
-    tries=$((tries + 1))
-    [ "$tries" -lt 100 ] || { cat "$work/sensor.log"; echo "virtual sensor not ready" >&2; exit 1; }
-    sleep 0.1
-done
+co2_wait_until 100 grep -q '^ready' "$work/sensor.log" \
+    || { cat "$work/sensor.log"; echo "virtual sensor not ready" >&2; exit 1; }
 
 /usr/bin/co2tool >"$work/tool.log" 2>&1 </dev/null &
 pids+=($!)

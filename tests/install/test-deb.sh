@@ -7,6 +7,7 @@
 # Run as root after scripts/package.sh deb.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+[ "$(id -u)" -eq 0 ] || { echo "test-deb.sh installs a package and adds a user: run it as root" >&2; exit 1; }
 deb=$(ls dist/co2tool_*.deb)
 user=co2tool-test
 scripts/install-missing.sh xvfb xauth xdotool fonts-wqy-microhei

@@ -21,17 +21,6 @@ mkdir -p "$work"
 
 fail() { echo "$*" >&2; exit 1; }
 
-# Polls (0.1 s) until the command succeeds, for at most $1 tenths of a second.
-wait_until() {
-    local tries=$1
-    shift
-    until "$@"; do
-        tries=$((tries - 1))
-        [ "$tries" -gt 0 ] || return 1
-        sleep 0.1
-    done
-}
-
 # A Windows path as the Unix one of this prefix.
 unix_path() { "$wine" winepath -u "$1" 2>/dev/null | tr -d '\r'; }
 windows_variable() { "$wine" cmd /c echo "%$1%" 2>/dev/null | tr -d '\r'; }
@@ -51,7 +40,7 @@ start_tool() {
 # Asks the tool to close as Windows would at log-off, and waits for it.
 stop_tool() {
     "$wine" taskkill /im co2tool.exe >/dev/null 2>&1 || true
-    wait_until 300 eval '! kill -0 "$tool_pid" 2>/dev/null' || fail "the tool did not close"
+    co2_wait_until 300 eval '! kill -0 "$tool_pid" 2>/dev/null' || fail "the tool did not close"
 }
 
 echo "windows.installer: $setup /S"
@@ -78,7 +67,7 @@ printf '5,19200\r\n' >"$settings/comm.set"
 start_tool "$install_dir/co2tool.exe"
 requests_before=$(grep -c ' request ' "$work/sensor.log" || true)
 co2_click "$window" "$co2_comDoOnce"
-wait_until 100 eval '[ "$(grep -c " request .* reply " "$work/sensor.log")" -gt "$requests_before" ]' \
+co2_wait_until 100 eval '[ "$(grep -c " request .* reply " "$work/sensor.log")" -gt "$requests_before" ]' \
     || { cat "$work/sensor.log" "$work/tool.log"; fail "the installed tool read nothing from COM5"; }
 stop_tool
 [ ! -e "$install_dir/comm.set" ] || fail "the installed tool wrote comm.set beside itself"
@@ -86,7 +75,7 @@ echo "windows.installer: the installed co2tool.exe read the virtual sensor on CO
 
 "$wine" "$install_dir/uninstall.exe" /S </dev/null >/dev/null 2>&1
 # The uninstaller runs from a copy of itself, apart from the call.
-wait_until 300 test ! -e "$install_dir" || fail "the uninstaller left $install_dir: $(ls "$install_dir")"
+co2_wait_until 300 test ! -e "$install_dir" || fail "the uninstaller left $install_dir: $(ls "$install_dir")"
 [ ! -e "$start_menu/红外二氧化碳传感器工具软件.lnk" ] || fail "the uninstaller left the Start-menu entry"
 if "$wine" reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\co2tool' >/dev/null 2>&1; then
     fail "the uninstaller left the registry entry"

@@ -1,6 +1,6 @@
-# Drives the tool's window with xdotool as a user would, on the X display in $DISPLAY (sourced by
-# the install tests). Positions are the controls' centres in the window's client area, in pixels
-# (the layout is fixed: twips / 15).
+# Drives the tool's window with xdotool as a user would, on the X display in $DISPLAY, and waits
+# for what it does (sourced by the install tests). Positions are the controls' centres in the
+# window's client area, in pixels (the layout is fixed: twips / 15).
 co2_combo1='495 34'   # 串口号 (Combo1), its text field
 co2_combo2='620 34'   # 波特率 (Combo2), its text field
 co2_cmdCom='732 40'   # 保存设置
@@ -33,12 +33,19 @@ co2_confirm() {
     xdotool windowfocus --sync "$box" key Return
 }
 
-# Waits until the file $1 exists (a program writes it in its own time).
-co2_wait_file() {
-    local tries=0
-    until [ -e "$1" ]; do
-        tries=$((tries + 1))
-        [ "$tries" -lt 300 ] || { echo "$1 did not appear" >&2; return 1; }
+# Polls every 0.1 s until the command succeeds, for at most $1 tenths of a second: things that
+# another program does in its own time.
+co2_wait_until() {
+    local tries=$1
+    shift
+    until "$@"; do
+        tries=$((tries - 1))
+        [ "$tries" -gt 0 ] || return 1
         sleep 0.1
     done
+}
+
+# Waits until the file $1 exists.
+co2_wait_file() {
+    co2_wait_until 300 test -e "$1" || { echo "$1 did not appear" >&2; return 1; }
 }
