@@ -4,7 +4,6 @@
 #include <QCoreApplication>
 #include <QDir>
 
-#include <variant>
 #include <vector>
 
 namespace co2 {
@@ -12,14 +11,28 @@ namespace {
 
 constexpr int kBadUsage = 2;
 
-// An option and the field of CommandLineOptions it fills: a flag sets a bool, an option with a
-// value name stores its value in a QString.
+// An option and how its value lands in CommandLineOptions: storeFlag<&CommandLineOptions::x>
+// for a bool that tells whether it was given, storeValue<&CommandLineOptions::y> for a QString.
+using StoreOption = void (*)(CommandLineOptions &, const QCommandLineParser &, const QCommandLineOption &);
 struct OptionEntry {
     QCommandLineOption option;
-    std::variant<bool CommandLineOptions::*, QString CommandLineOptions::*> field;
+    StoreOption store;
 };
 
-// One line per option, e.g. {{{"log"}, "Writes the traffic to FILE.", "FILE"}, &CommandLineOptions::logFile}.
+template <bool CommandLineOptions::*field>
+void storeFlag(CommandLineOptions &options, const QCommandLineParser &parser, const QCommandLineOption &option)
+{
+    options.*field = parser.isSet(option);
+}
+
+template <QString CommandLineOptions::*field>
+void storeValue(CommandLineOptions &options, const QCommandLineParser &parser, const QCommandLineOption &option)
+{
+    options.*field = parser.value(option);
+}
+
+// One line per option, e.g.
+// {{{"log"}, "Writes the traffic to FILE.", "FILE"}, storeValue<&CommandLineOptions::logFile>},
 std::vector<OptionEntry> optionTable()
 {
     return {};
@@ -64,16 +77,8 @@ CommandLine parseCommandLine(const QStringList &arguments, const QString &settin
         return failure(QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments().constFirst()));
 
     CommandLineOptions options;
-    for (const OptionEntry &entry : table) {
-        std::visit(
-            [&](auto field) {
-                if constexpr (std::is_same_v<decltype(field), bool CommandLineOptions::*>)
-                    options.*field = parser.isSet(entry.option);
-                else
-                    options.*field = parser.value(entry.option);
-            },
-            entry.field);
-    }
+    for (const OptionEntry &entry : table)
+        entry.store(options, parser, entry.option);
     return {options, QString(), 0};
 }
 
