@@ -7,7 +7,11 @@ source "$(dirname "$0")/window-driver.sh"
 config=${XDG_CONFIG_HOME:-$HOME/.config}/co2tool
 work=$(mktemp -d)
 pids=()
-trap 'for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; done; rm -rf "$work"' EXIT
+finish() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; done
+    rm -rf "$work"
+}
+trap finish EXIT
 
 # The installed program names the per-user folder as the one in use, before it has been made.
 /usr/bin/co2tool --help | grep -qF "kept in $config" || { /usr/bin/co2tool --help; echo "--help names another folder" >&2; exit 1; }

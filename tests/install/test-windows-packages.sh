@@ -33,14 +33,16 @@ rm -rf "$settings"
 start_tool() {
     "$wine" "$1" >"$work/tool.log" 2>&1 </dev/null &
     tool_pid=$!
-    pids+=($tool_pid)
+    pids+=("$tool_pid")
     window=$(co2_wait_window KT4819P) || { cat "$work/tool.log"; fail "no window of $1"; }
 }
+
+tool_ended() { ! kill -0 "$tool_pid" 2>/dev/null; }
 
 # Asks the tool to close as Windows would at log-off, and waits for it.
 stop_tool() {
     "$wine" taskkill /im co2tool.exe >/dev/null 2>&1 || true
-    co2_wait_until 300 eval '! kill -0 "$tool_pid" 2>/dev/null' || fail "the tool did not close"
+    co2_wait_until 300 tool_ended || fail "the tool did not close"
 }
 
 echo "windows.installer: $setup /S"
@@ -65,9 +67,11 @@ status=0
 mkdir -p "$settings"
 printf '5,19200\r\n' >"$settings/comm.set"
 start_tool "$install_dir/co2tool.exe"
-requests_before=$(grep -c ' request ' "$work/sensor.log" || true)
+answered() { grep -c ' request .* reply ' "$work/sensor.log" || true; }
+answered_more_than() { [ "$(answered)" -gt "$1" ]; }
+answered_before=$(answered)
 co2_click "$window" "$co2_comDoOnce"
-co2_wait_until 100 eval '[ "$(grep -c " request .* reply " "$work/sensor.log")" -gt "$requests_before" ]' \
+co2_wait_until 100 answered_more_than "$answered_before" \
     || { cat "$work/sensor.log" "$work/tool.log"; fail "the installed tool read nothing from COM5"; }
 stop_tool
 [ ! -e "$install_dir/comm.set" ] || fail "the installed tool wrote comm.set beside itself"

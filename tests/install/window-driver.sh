@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2034
 # Drives the tool's window with xdotool as a user would, on the X display in $DISPLAY, and waits
 # for what it does (sourced by the install tests). Positions are the controls' centres in the
 # window's client area, in pixels (the layout is fixed: twips / 15).
