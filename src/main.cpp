@@ -9,9 +9,26 @@
 
 #include <QApplication>
 
+#include <memory>
+
+namespace {
+
+QStringList argumentsOf(int argc, char *argv[])
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    // An answer on the console starts no window system, so it works without a display.
+    const std::unique_ptr<QCoreApplication> app = co2::startsWindow(argumentsOf(argc, argv))
+        ? std::make_unique<QApplication>(argc, argv)
+        : std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("co2tool"));
     QCoreApplication::setApplicationVersion(QStringLiteral(CO2TOOL_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("co2tool"));
@@ -31,6 +48,6 @@ int main(int argc, char *argv[])
     boxes.setParent(&tool.window());
     tool.load();
     tool.window().show();
-    co2::quitOnStopSignals(app);
-    return app.exec();
+    co2::quitOnStopSignals(*app);
+    return app->exec();
 }

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDir>
 
+#include <algorithm>
 #include <vector>
 
 namespace co2 {
@@ -45,6 +46,10 @@ QString description(const QString &settingsFolder)
         .arg(QDir::toNativeSeparators(settingsFolder));
 }
 
+// The options that are answered on the console.
+const QStringList kConsoleOptions = {QStringLiteral("-h"), QStringLiteral("--help"), QStringLiteral("--help-all"),
+                                     QStringLiteral("-v"), QStringLiteral("--version")};
+
 CommandLine failure(const QString &error)
 {
     const QString program = QCoreApplication::applicationName();
@@ -80,6 +85,12 @@ CommandLine parseCommandLine(const QStringList &arguments, const QString &settin
     for (const OptionEntry &entry : table)
         entry.store(options, parser, entry.option);
     return {options, QString(), 0};
+}
+
+bool startsWindow(const QStringList &arguments)
+{
+    return std::none_of(arguments.begin(), arguments.end(),
+                        [](const QString &argument) { return kConsoleOptions.contains(argument); });
 }
 
 } // namespace co2

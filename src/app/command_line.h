@@ -22,4 +22,8 @@ struct CommandLine {
 // settingsFolder: the folder the help names as the one holding comm.set and ports/.
 CommandLine parseCommandLine(const QStringList &arguments, const QString &settingsFolder);
 
+// False when the arguments ask for an answer on the console (--help, --version), which needs no
+// window system: decided before the application object exists, so it works without a display.
+bool startsWindow(const QStringList &arguments);
+
 } // namespace co2

@@ -56,6 +56,25 @@ private slots:
         for (const QString &part : messageParts)
             QVERIFY2(line.message.contains(part), qPrintable(line.message));
     }
+
+    void consoleAnswersStartNoWindow_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("window");
+        QTest::newRow("no options") << QStringList{} << true;
+        QTest::newRow("--help") << QStringList{QStringLiteral("--help")} << false;
+        QTest::newRow("-v after an unknown option") << QStringList{QStringLiteral("-x"), QStringLiteral("-v")} << false;
+        QTest::newRow("an unknown option alone") << QStringList{QStringLiteral("--frobnicate")} << true;
+        QTest::newRow("Qt's own option") << QStringList{QStringLiteral("-platform"), QStringLiteral("offscreen")} << true;
+    }
+
+    void consoleAnswersStartNoWindow()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, window);
+        arguments.prepend(QStringLiteral("co2tool"));
+        QCOMPARE(startsWindow(arguments), window);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestCommandLine)
