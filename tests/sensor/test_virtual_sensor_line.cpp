@@ -40,6 +40,11 @@ public:
             tcsetattr(fd_, TCSANOW, &tio);
         }
     }
+    bool setSpeed(speed_t speed)
+    {
+        termios tio{};
+        return tcgetattr(fd_, &tio) == 0 && cfsetspeed(&tio, speed) == 0 && tcsetattr(fd_, TCSANOW, &tio) == 0;
+    }
     ~LineClient()
     {
         if (fd_ >= 0)
@@ -114,6 +119,7 @@ private slots:
     void exchangeTakesTheLineTime();
     void logShowsRequestReplyAndFault();
     void portMayBeReopened();
+    void answersOnlyAtItsOwnSpeed();
 
     void stopSignalRemovesTheLink_data();
     void stopSignalRemovesTheLink();
@@ -207,6 +213,21 @@ void TestVirtualSensorLine::portMayBeReopened()
         QCOMPARE(reply.left(4), hex("FA 25 01 01"));
     }
     QVERIFY(sensor.isRunning());
+}
+
+void TestVirtualSensorLine::answersOnlyAtItsOwnSpeed()
+{
+    VirtualSensorProcess sensor;
+    QVERIFY(sensor.start(dir_.filePath("speed/COM4"), {"--no-timing", "--baud", "9600", "--address", "17"}));
+    LineClient line(sensor.linkPath());
+    QVERIFY(line.setSpeed(B19200));
+    QVERIFY(line.write(hex("FA 25 02 00 00 01 99 FE")));
+    QTRY_VERIFY(!sensor.logLines().filter(" ignored FA 25 02 00 00 01 99 FE | line at 19200 baud").isEmpty());
+    QVERIFY(line.setSpeed(B9600));
+    QVERIFY(line.write(hex("FA 25 02 00 00 01 99 FE")));
+    const QByteArray reply = line.read(6);
+    QCOMPARE(reply.left(4), hex("FA 25 01 11"));
+    QTRY_COMPARE(sensor.exchangeLines().size(), 1); // the request at 9600 only
 }
 
 void TestVirtualSensorLine::stopSignalRemovesTheLink_data()

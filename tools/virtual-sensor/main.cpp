@@ -35,15 +35,18 @@ exception 01, an unknown register exception 02, a bad count or value exception 0
 Line timing (unless --no-timing): a request is taken to occupy the line one character time
 (10 bits at --baud) a byte; its end is seen after 3.5 character times of silence, and the
 reply follows after another 3.5 character times and the response delay, one character
-time a byte. With --link, --baud sets only this timing; the pty carries any speed.
+time a byte. The sensor answers only while the line runs at --baud: on a pseudo-terminal it
+reads the speed the tool set on its end, and drops bytes sent at another speed (logged as
+ignored), as a real sensor cannot read them.
 
 On a pseudo-terminal the sensor keeps the device open itself, so the tool may open and
 close the port as often as it likes; it runs until SIGINT or SIGTERM and then removes its
 link. On a real device it also stops when the device goes away.
 
 Standard output: "ready port=... device=..." once the line is open, then one line per
-exchange: "<time> request <hex> | reply <hex> | fault <names>", and "<time> ignored <hex>"
-for bytes that formed no frame.
+exchange: "<time> request <hex> | reply <hex> | fault <names>", "<time> ignored <hex>"
+for bytes that formed no frame, and "<time> ignored <hex> | line at <n> baud" for bytes
+that came at another speed.
 
 Fault kinds for --fault KIND:next=N (the next N replies) or KIND:every=N (every Nth reply):
 none (no reply), bad-crc, partial (first half only), split (two halves, --split-pause),
@@ -88,7 +91,8 @@ int main(int argc, char *argv[])
     const QCommandLineOption linkOption("link", "Create a pseudo-terminal and link its device at PATH "
                                                 "(parent folders are created).", "PATH");
     const QCommandLineOption deviceOption("device", "Use the real serial device DEV instead (raw 8N1).", "DEV");
-    const QCommandLineOption baudOption("baud", "Line speed in baud (default 19200).", "BAUD", "19200");
+    const QCommandLineOption baudOption("baud", "Line speed in baud; the only one the sensor answers at (default 19200).",
+                                        "BAUD", "19200");
     const QCommandLineOption delayOption("response-delay", "The sensor's response delay in ms after the "
                                                            "turnaround silence (default 3).", "MS", "3");
     const QCommandLineOption noTimingOption("no-timing", "Answer at once: no silences, no pacing "
@@ -156,7 +160,7 @@ int main(int argc, char *argv[])
     FaultPlan faults(rules, {static_cast<int>(*splitPause), static_cast<int>(*slowDelay)}, settings.seed);
     try {
         const SerialLine line = parser.isSet(linkOption)
-            ? SerialLine::pseudoTerminal(parser.value(linkOption).toStdString())
+            ? SerialLine::pseudoTerminal(parser.value(linkOption).toStdString(), *baud)
             : SerialLine::device(parser.value(deviceOption).toStdString(), *baud);
         std::cout << "ready port=" << (parser.isSet(linkOption) ? parser.value(linkOption) : parser.value(deviceOption)).toStdString()
                   << " device=" << line.deviceName() << " address=" << int{settings.address} << " baud=" << *baud

@@ -190,8 +190,12 @@ int runSensor(const SerialLine &line, SensorDevice &device, FaultPlan &faults, c
             for (;;) {
                 const ssize_t n = ::read(line.fd(), buffer, sizeof buffer);
                 if (n > 0) {
-                    exchange.received(std::span<const std::uint8_t>(buffer, static_cast<std::size_t>(n)),
-                                      Clock::now());
+                    const std::span<const std::uint8_t> bytes(buffer, static_cast<std::size_t>(n));
+                    // Sent at another speed, they would reach a real sensor garbled: it answers none.
+                    if (const long lineBaud = line.baud(); lineBaud != timing.baud)
+                        logLine("ignored " + hexText(bytes) + " | line at " + std::to_string(lineBaud) + " baud");
+                    else
+                        exchange.received(bytes, Clock::now());
                     continue;
                 }
                 if (n < 0 && (errno == EAGAIN || errno == EINTR))

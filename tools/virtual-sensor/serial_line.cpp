@@ -1,5 +1,7 @@
 #include "serial_line.h"
 
+#include "line_speed.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -95,7 +97,7 @@ SerialLine::~SerialLine()
         ::close(fd_);
 }
 
-SerialLine SerialLine::pseudoTerminal(const fs::path &link)
+SerialLine SerialLine::pseudoTerminal(const fs::path &link, long baud)
 {
     std::error_code error;
     if (link.has_parent_path())
@@ -121,11 +123,18 @@ SerialLine SerialLine::pseudoTerminal(const fs::path &link)
     }
     SerialLine line(master, slave, slaveName, {});
     makeRaw(slave, B19200);
+    if (!setLineSpeed(slave, baud))
+        throw LineError(systemError("set the line speed to " + std::to_string(baud)));
     fs::create_symlink(slaveName, link, error);
     if (error)
         throw LineError("cannot link " + link.string() + ": " + error.message());
     line.link_ = link;
     return line;
+}
+
+long SerialLine::baud() const
+{
+    return lineSpeed(heldDeviceFd_ >= 0 ? heldDeviceFd_ : fd_);
 }
 
 SerialLine SerialLine::device(const std::string &path, long baud)

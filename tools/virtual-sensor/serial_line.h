@@ -20,7 +20,8 @@ public:
     // A pseudo-terminal whose device is linked at `link` (parent folders are created). A stale link,
     // whose target is gone, is replaced; any other existing file or link is refused. The sensor
     // holds the device open itself, so that the tool can open and close it as often as it likes.
-    static SerialLine pseudoTerminal(const std::filesystem::path &link);
+    // Its speed starts at `baud`; whoever opens the device may change it.
+    static SerialLine pseudoTerminal(const std::filesystem::path &link, long baud);
     // A real serial device set to raw 8N1 at `baud`.
     static SerialLine device(const std::string &path, long baud);
 
@@ -30,6 +31,8 @@ public:
 
     int fd() const { return fd_; }
     const std::string &deviceName() const { return deviceName_; }
+    // The speed the line runs at now: on a pseudo-terminal the one the other end set last.
+    long baud() const;
 
 private:
     SerialLine(int fd, int heldDeviceFd, std::string deviceName, std::filesystem::path link);
