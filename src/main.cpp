@@ -1,6 +1,7 @@
 #include "app/co2_tool.h"
 #include "app/command_line.h"
 #include "app/frm_main.h"
+#include "app/port_tools.h"
 #include "platform/console_output.h"
 #include "platform/message_box.h"
 #include "platform/serial_facility.h"
@@ -41,6 +42,8 @@ int main(int argc, char *argv[])
         co2::writeToConsole(commandLine.message, commandLine.exitCode != 0);
         return commandLine.exitCode;
     }
+    if (commandLine.options->ports)
+        return co2::printPortMap(settings.path);
 
     const auto port = co2::createSerialFacility(settings.path);
     co2::ModalMessageBoxes boxes;

@@ -7,6 +7,8 @@
 #include "app/measurement_handler.h"
 #include "app/parameters_handler.h"
 #include "app/serial_link.h"
+#include "app/port_tools.h"
+#include "app/tools_menu.h"
 #include "app/transactions.h"
 #include "platform/serial_facility.h"
 
@@ -25,6 +27,9 @@ Co2Tool::Co2Tool(SerialFacility &port, MessageBoxes &boxes, QString programDir)
       m_address(std::make_unique<AddressHandler>(*m_window, *m_transactions, boxes)),
       m_deviceInfo(std::make_unique<DeviceInfoHandler>(*m_window, *m_transactions, boxes))
 {
+    auto *tools = new ToolsMenu(*m_window);
+    m_portTools = std::make_unique<PortTools>(*m_window, port, *m_link, m_link->programDir(),
+                                              [this] { m_cyclic->cmdStopOnceClick(); }, *tools);
     // The serial link's controls and the port's events; the operations' handlers wired theirs.
     // The port list's Click is a user's choice of an entry; start-up runs the same handler itself
     // when it selects one.

@@ -18,6 +18,7 @@ class CyclicHandler;
 class ParametersHandler;
 class AddressHandler;
 class DeviceInfoHandler;
+class PortTools;
 
 class Co2Tool {
 public:
@@ -27,6 +28,7 @@ public:
     void load(); // start-up; run once before the window is first shown
 
     frmMain &window() { return *m_window; }
+    PortTools &portTools() { return *m_portTools; }
 
 private:
     std::unique_ptr<frmMain> m_window;
@@ -37,6 +39,7 @@ private:
     std::unique_ptr<ParametersHandler> m_parameters;
     std::unique_ptr<AddressHandler> m_address;
     std::unique_ptr<DeviceInfoHandler> m_deviceInfo;
+    std::unique_ptr<PortTools> m_portTools;
 };
 
 } // namespace co2

@@ -36,7 +36,12 @@ void storeValue(CommandLineOptions &options, const QCommandLineParser &parser, c
 // {{{"log"}, "Writes the traffic to FILE.", "FILE"}, storeValue<&CommandLineOptions::logFile>},
 std::vector<OptionEntry> optionTable()
 {
-    return {};
+    return {
+        {{{QStringLiteral("ports")},
+          QStringLiteral("Prints the serial devices present, the COMn each one is opened as and the free COMn, "
+                         "then ends.")},
+         storeFlag<&CommandLineOptions::ports>},
+    };
 }
 
 QString description(const QString &settingsFolder)
@@ -48,7 +53,7 @@ QString description(const QString &settingsFolder)
 
 // The options that are answered on the console.
 const QStringList kConsoleOptions = {QStringLiteral("-h"), QStringLiteral("--help"), QStringLiteral("--help-all"),
-                                     QStringLiteral("-v"), QStringLiteral("--version")};
+                                     QStringLiteral("-v"), QStringLiteral("--version"), QStringLiteral("--ports")};
 
 CommandLine failure(const QString &error)
 {

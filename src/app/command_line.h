@@ -10,6 +10,7 @@ namespace co2 {
 
 // The values of the options in the table of command_line.cpp.
 struct CommandLineOptions {
+    bool ports = false; // --ports: print the port map instead of starting the window
 };
 
 struct CommandLine {
@@ -22,7 +23,7 @@ struct CommandLine {
 // settingsFolder: the folder the help names as the one holding comm.set and ports/.
 CommandLine parseCommandLine(const QStringList &arguments, const QString &settingsFolder);
 
-// False when the arguments ask for an answer on the console (--help, --version), which needs no
+// False when the arguments ask for an answer on the console (--help, --version, --ports), which needs no
 // window system: decided before the application object exists, so it works without a display.
 bool startsWindow(const QStringList &arguments);
 

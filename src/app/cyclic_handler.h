@@ -11,9 +11,11 @@ class CyclicHandler {
 public:
     CyclicHandler(frmMain &window, MeasurementHandler &measurement, MessageBoxes &boxes);
 
+    // "停止": also how the sensor finder stops a run before it borrows the port.
+    void cmdStopOnceClick();
+
 private:
     void cmdOneMClick();
-    void cmdStopOnceClick();
     void tick();
 
     frmMain &m_window;

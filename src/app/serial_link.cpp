@@ -3,6 +3,7 @@
 #include "app/frm_main.h"
 #include "core/comm_set.h"
 #include "core/convert.h"
+#include "core/line_settings.h"
 #include "core/texts.h"
 #include "platform/message_box.h"
 #include "platform/serial_facility.h"
@@ -25,7 +26,7 @@ constexpr qint64 kCommSetReadLimit = 4096;
 
 QString lineSettings(std::int16_t rate)
 {
-    return QString::number(rate) + QStringLiteral(",N,8,1");
+    return QString::fromStdString(lineSettingsFor(rate));
 }
 
 std::optional<std::int16_t> entryNumber(const QComboBox &combo, int position)
@@ -159,6 +160,21 @@ void SerialLink::saveSettings()
         return;
     }
     m_boxes.show(QString::fromUtf8(text::kSettingsSaved), QString::fromUtf8(text::kSystemNoticeTitle));
+}
+
+bool SerialLink::lendPort()
+{
+    const bool wasOpen = m_port.PortOpen();
+    if (wasOpen)
+        m_port.setPortOpen(false);
+    return wasOpen;
+}
+
+void SerialLink::takeBackPort(bool reopen)
+{
+    m_port.setSettings(lineSettings(m_window.state.CommRate));
+    if (reopen)
+        m_port.setPortOpen(true);
 }
 
 void SerialLink::OpenOnComm()

@@ -19,7 +19,13 @@ public:
     void saveSettings();   // Click of cmdCom "保存设置"
     void OpenOnComm();
 
+    // A tool that needs the line for itself (the sensor finder) borrows it: the port is closed,
+    // and given back at CommRate, open again if it was open before. CommReady is left alone.
+    bool lendPort();  // false when the port was closed
+    void takeBackPort(bool reopen);
+
     QString commSetPath() const;
+    const QString &programDir() const { return m_programDir; }
 
 private:
     // The steps port selection and saving share: close the link, then take the port of the

@@ -39,4 +39,9 @@ std::optional<std::int32_t> parseLineSettings(std::string_view settings)
     return rate;
 }
 
+std::string lineSettingsFor(std::int32_t baud)
+{
+    return std::to_string(baud) + std::string(lineSuffixUpper);
+}
+
 } // namespace co2

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 
 namespace co2 {
 
@@ -86,6 +87,42 @@ std::string portToolTip(int port, std::span<const PortLinkEntry> links, std::str
     if (link->resolved != link->target)
         text += "（" + link->resolved + "）";
     return text;
+}
+
+std::string portMapReport(std::span<const SerialDeviceEntry> devices, std::span<const PortLinkEntry> links)
+{
+    std::string report;
+    if (devices.empty())
+        report += "未发现串口设备\n";
+    for (const SerialDeviceEntry &device : devices) {
+        const auto port = mappedPort(device, links);
+        report += device.systemPath + " → " + (port ? "COM" + std::to_string(*port) : std::string("未映射")) + "\n";
+        if (!device.stableName.empty())
+            report += "  固定名称：" + device.stableName + "\n";
+        if (device.vendorId && device.productId) {
+            char identity[16];
+            std::snprintf(identity, sizeof identity, "%04x:%04x", *device.vendorId, *device.productId);
+            report += std::string("  USB：") + identity
+                + (device.serialNumber.empty() ? "" : "，序列号 " + device.serialNumber) + "\n";
+        }
+        if (!device.description.empty())
+            report += "  描述：" + device.description
+                + (device.manufacturer.empty() ? "" : "（" + device.manufacturer + "）") + "\n";
+        if (device.permissionDenied)
+            report += "  无权打开（所属组 " + (device.ownerGroup.empty() ? std::string("root") : device.ownerGroup) + "）\n";
+    }
+    for (const PortLinkEntry &link : links) {
+        const bool reachesPresent = std::any_of(devices.begin(), devices.end(), [&](const SerialDeviceEntry &d) {
+            return reaches(link, d);
+        });
+        if (!reachesPresent && link.port >= kFirstPortNumber && link.port <= kLastPortNumber)
+            report += portToolTip(link.port, links, {}) + "\n";
+    }
+    report += "可映射的空闲端口：";
+    const std::vector<int> free = freePorts(devices, links);
+    for (std::size_t i = 0; i < free.size(); ++i)
+        report += (i ? " COM" : "COM") + std::to_string(free[i]);
+    return report + (free.empty() ? "无\n" : "\n");
 }
 
 std::string permissionHint(std::string_view devicePath, std::string_view ownerGroup, std::string_view user)

@@ -15,6 +15,11 @@ QString serialDeviceFor(std::int16_t n, const QString &programDir)
     const QFileInfo mappedInfo(mapped);
     if (mappedInfo.exists() || mappedInfo.isSymLink())
         return mapped;
+    return builtInSerialDevice(n);
+}
+
+QString builtInSerialDevice(std::int16_t n)
+{
 #ifdef Q_OS_WIN
     return QStringLiteral("COM%1").arg(n);
 #else

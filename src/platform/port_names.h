@@ -8,5 +8,7 @@
 namespace co2 {
 
 QString serialDeviceFor(std::int16_t n, const QString &programDir);
+// The platform's own name for COMn, whether or not a link takes its place.
+QString builtInSerialDevice(std::int16_t n);
 
 } // namespace co2

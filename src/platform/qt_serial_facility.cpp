@@ -1,6 +1,10 @@
 #include "platform/qt_serial_facility.h"
 
+#include "platform/serial_devices.h"
+
 #include <QFileInfo>
+
+#include <iostream>
 
 #include <poll.h>
 
@@ -34,8 +38,12 @@ bool QtSerialFacility::openDevice(const QString &device, std::int32_t baud)
     // Open the device under its own name so that its lock is the one other programs take too.
     const QString target = QFileInfo(device).canonicalFilePath();
     m_port.setPortName(target.isEmpty() ? device : target);
-    if (!m_port.open(QIODevice::ReadWrite))
+    if (!m_port.open(QIODevice::ReadWrite)) {
+        // The window's own message for a closed port stays as it is; the reason goes here.
+        if (const QString hint = permissionHintFor(device); !hint.isEmpty())
+            std::cerr << hint.toStdString() << std::endl;
         return false;
+    }
     const bool configured = m_port.setBaudRate(baud) && m_port.setDataBits(QSerialPort::Data8)
         && m_port.setParity(QSerialPort::NoParity) && m_port.setStopBits(QSerialPort::OneStop)
         && m_port.setFlowControl(QSerialPort::NoFlowControl);

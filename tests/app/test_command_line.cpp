@@ -24,6 +24,16 @@ private slots:
         QVERIFY(line.message.isEmpty());
     }
 
+    void portsAsksForThePortMap()
+    {
+        const CommandLine line = parseCommandLine({QStringLiteral("co2tool"), QStringLiteral("--ports")}, QString());
+        QVERIFY(line.options.has_value());
+        QVERIFY(line.options->ports);
+        QVERIFY(!parseCommandLine({QStringLiteral("co2tool")}, QString()).options->ports);
+        QVERIFY(parseCommandLine({QStringLiteral("co2tool"), QStringLiteral("--help")}, QString())
+                    .message.contains(QStringLiteral("--ports")));
+    }
+
     void endsWithoutStarting_data()
     {
         QTest::addColumn<QStringList>("arguments");
@@ -63,6 +73,7 @@ private slots:
         QTest::addColumn<bool>("window");
         QTest::newRow("no options") << QStringList{} << true;
         QTest::newRow("--help") << QStringList{QStringLiteral("--help")} << false;
+        QTest::newRow("--ports") << QStringList{QStringLiteral("--ports")} << false;
         QTest::newRow("-v after an unknown option") << QStringList{QStringLiteral("-x"), QStringLiteral("-v")} << false;
         QTest::newRow("an unknown option alone") << QStringList{QStringLiteral("--frobnicate")} << true;
         QTest::newRow("Qt's own option") << QStringList{QStringLiteral("-platform"), QStringLiteral("offscreen")} << true;

@@ -144,6 +144,41 @@ private slots:
         QCOMPARE(qs(portToolTip(4, links, "/dev/ttyS3")), text);
     }
 
+    void report_data()
+    {
+        QTest::addColumn<std::vector<SerialDeviceEntry>>("devices");
+        QTest::addColumn<std::vector<PortLinkEntry>>("links");
+        QTest::addColumn<QString>("text");
+
+        SerialDeviceEntry refused = kCh340;
+        refused.permissionDenied = true;
+        QTest::newRow("nothing") << std::vector<SerialDeviceEntry>{} << std::vector<PortLinkEntry>{}
+                                 << "未发现串口设备\n可映射的空闲端口：COM1 COM2 COM3 COM4 COM5 COM6 COM7 COM8 COM9 COM10 "
+                                    "COM11 COM12 COM13 COM14 COM15 COM16\n";
+        QTest::newRow("mapped adapter, refused adapter, built-in port, absent device")
+            << std::vector{kTtyS0, kFtdi, refused}
+            << std::vector{link(2, kFtdi.stableName, "/dev/ttyUSB0"), link(3, "/dev/serial/by-id/usb-gone", ""),
+                           link(4, "/dev/ttyUSB1", "/dev/ttyUSB1")}
+            << "/dev/ttyS0 → COM1\n"
+               "/dev/ttyUSB0 → COM2\n"
+               "  固定名称：/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0\n"
+               "  USB：0403:6001，序列号 A50285BI\n"
+               "  描述：FT232R USB UART（FTDI）\n"
+               "/dev/ttyUSB1 → COM4\n"
+               "  USB：1a86:7523\n"
+               "  描述：USB Serial\n"
+               "  无权打开（所属组 dialout）\n"
+               "ports/COM3 → /dev/serial/by-id/usb-gone（设备不存在）\n"
+               "可映射的空闲端口：COM5 COM6 COM7 COM8 COM9 COM10 COM11 COM12 COM13 COM14 COM15 COM16\n";
+    }
+    void report()
+    {
+        QFETCH(std::vector<SerialDeviceEntry>, devices);
+        QFETCH(std::vector<PortLinkEntry>, links);
+        QFETCH(QString, text);
+        QCOMPARE(qs(portMapReport(devices, links)), text);
+    }
+
     void permissionHints_data()
     {
         QTest::addColumn<QString>("group");

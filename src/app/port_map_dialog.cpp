@@ -1,0 +1,173 @@
+#include "app/port_map_dialog.h"
+
+#include "platform/serial_devices.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace co2 {
+
+namespace {
+
+enum Column { DeviceColumn, PortColumn, StableNameColumn, UsbColumn, SerialColumn, DescriptionColumn };
+// Per row: the index into the present devices (-1 for a link whose device is not listed) and the
+// number of the link that maps it (0 for none).
+constexpr int kDeviceRole = Qt::UserRole;
+constexpr int kLinkRole = Qt::UserRole + 1;
+
+QString qs(const std::string &text)
+{
+    return QString::fromStdString(text);
+}
+
+QString usbIdentity(const SerialDeviceEntry &device)
+{
+    if (!device.vendorId || !device.productId)
+        return {};
+    return QStringLiteral("%1:%2").arg(*device.vendorId, 4, 16, QLatin1Char('0')).arg(*device.productId, 4, 16, QLatin1Char('0'));
+}
+
+} // namespace
+
+PortMapDialog::PortMapDialog(QWidget *parent, const QString &programDir, SerialDeviceWatcher &watcher,
+                             DeviceLister listDevices)
+    : QDialog(parent), m_programDir(programDir), m_listDevices(std::move(listDevices))
+{
+    setObjectName(QStringLiteral("PortMapDialog"));
+    setWindowTitle(QStringLiteral("端口映射"));
+    setAttribute(Qt::WA_WindowPropagation); // the main window's font
+
+    devices = new QTreeWidget(this);
+    devices->setRootIsDecorated(false);
+    devices->setHeaderLabels({QStringLiteral("设备"), QStringLiteral("映射为"), QStringLiteral("固定名称"),
+                              QStringLiteral("USB 厂商:产品"), QStringLiteral("序列号"), QStringLiteral("描述")});
+    devices->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    freePortsBox = new QComboBox(this);
+    mapButton = new QPushButton(QStringLiteral("映射"), this);
+    unmapButton = new QPushButton(QStringLiteral("删除映射"), this);
+    closeButton = new QPushButton(QStringLiteral("关闭"), this);
+    for (QPushButton *button : {mapButton, unmapButton, closeButton})
+        button->setAutoDefault(false);
+    hints = new QLabel(this);
+    hints->setWordWrap(true);
+    hints->setTextInteractionFlags(Qt::TextSelectableByMouse); // the command can be copied
+    problem = new QLabel(this);
+    problem->setWordWrap(true);
+    QPalette red = problem->palette();
+    red.setColor(QPalette::WindowText, Qt::red);
+    problem->setPalette(red);
+
+    auto *mapping = new QHBoxLayout;
+    if (portLinksSupported()) {
+        mapping->addWidget(new QLabel(QStringLiteral("把所选设备映射为"), this));
+        mapping->addWidget(freePortsBox);
+        mapping->addWidget(mapButton);
+        mapping->addWidget(unmapButton);
+    } else {
+        mapping->addWidget(new QLabel(QStringLiteral("Windows 的串口名称由系统给出，无需映射。"), this));
+        for (QWidget *unused : std::initializer_list<QWidget *>{freePortsBox, mapButton, unmapButton})
+            unused->hide();
+    }
+    mapping->addStretch();
+    mapping->addWidget(closeButton);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(devices, 1);
+    layout->addWidget(hints);
+    layout->addWidget(problem);
+    layout->addLayout(mapping);
+    resize(fontMetrics().horizontalAdvance(QLatin1Char('M')) * 80, fontMetrics().height() * 22);
+
+    connect(devices, &QTreeWidget::itemSelectionChanged, this, &PortMapDialog::selectionChanged);
+    connect(mapButton, &QPushButton::clicked, this, &PortMapDialog::mapSelected);
+    connect(unmapButton, &QPushButton::clicked, this, &PortMapDialog::unmapSelected);
+    connect(closeButton, &QPushButton::clicked, this, &QDialog::close);
+    connect(&watcher, &SerialDeviceWatcher::changed, this, &PortMapDialog::reload);
+    reload();
+}
+
+void PortMapDialog::reload()
+{
+    const QString selected = devices->currentItem() ? devices->currentItem()->text(DeviceColumn) : QString();
+    m_present = m_listDevices();
+    const std::vector<PortLinkEntry> links = portLinks(m_programDir);
+    devices->clear();
+
+    QStringList refusals;
+    for (std::size_t i = 0; i < m_present.size(); ++i) {
+        const SerialDeviceEntry &device = m_present[i];
+        const auto port = mappedPort(device, links);
+        auto *row = new QTreeWidgetItem(devices, {qs(device.systemPath), port ? QStringLiteral("COM%1").arg(*port) : QStringLiteral("未映射"),
+                                                  qs(device.stableName), usbIdentity(device), qs(device.serialNumber),
+                                                  qs(device.description)});
+        row->setData(DeviceColumn, kDeviceRole, int(i));
+        const bool byLink = port && std::any_of(links.begin(), links.end(), [&](const PortLinkEntry &l) { return l.port == *port; });
+        row->setData(DeviceColumn, kLinkRole, byLink ? *port : 0);
+        if (device.permissionDenied)
+            refusals << permissionHintFor(qs(device.systemPath));
+    }
+    // Links whose device is not in the list: unplugged, or not a serial port the system lists.
+    for (const PortLinkEntry &link : links) {
+        const bool listed = std::any_of(m_present.begin(), m_present.end(), [&](const SerialDeviceEntry &d) {
+            return mappedPort(d, links) == link.port;
+        });
+        if (listed)
+            continue;
+        auto *row = new QTreeWidgetItem(devices, {link.resolved.empty() ? QStringLiteral("（设备不存在）") : qs(link.resolved),
+                                                  QStringLiteral("COM%1").arg(link.port), qs(link.target)});
+        row->setData(DeviceColumn, kDeviceRole, -1);
+        row->setData(DeviceColumn, kLinkRole, link.port);
+    }
+    if (devices->topLevelItemCount() == 0)
+        new QTreeWidgetItem(devices, {QStringLiteral("未发现串口设备")});
+    hints->setText(refusals.join(QLatin1Char('\n')));
+    hints->setVisible(!refusals.isEmpty());
+
+    freePortsBox->clear();
+    for (const int n : freePorts(m_present, links))
+        freePortsBox->addItem(QStringLiteral("COM%1").arg(n), n);
+
+    const auto again = devices->findItems(selected, Qt::MatchExactly, DeviceColumn);
+    devices->setCurrentItem(again.isEmpty() ? nullptr : again.first());
+    selectionChanged();
+}
+
+void PortMapDialog::selectionChanged()
+{
+    const QTreeWidgetItem *row = devices->currentItem();
+    mapButton->setEnabled(row && row->data(DeviceColumn, kDeviceRole).toInt() >= 0 && freePortsBox->count() > 0
+                          && !row->data(DeviceColumn, kDeviceRole).isNull());
+    unmapButton->setEnabled(row && row->data(DeviceColumn, kLinkRole).toInt() > 0);
+}
+
+void PortMapDialog::mapSelected()
+{
+    const QTreeWidgetItem *row = devices->currentItem();
+    if (!row || freePortsBox->currentIndex() < 0)
+        return;
+    const int index = row->data(DeviceColumn, kDeviceRole).toInt();
+    if (index < 0 || index >= int(m_present.size()))
+        return;
+    const QString target = qs(linkTarget(m_present[std::size_t(index)]));
+    problem->setText(mapPort(m_programDir, freePortsBox->currentData().toInt(), target));
+    reload();
+    emit mapChanged();
+}
+
+void PortMapDialog::unmapSelected()
+{
+    const QTreeWidgetItem *row = devices->currentItem();
+    if (!row)
+        return;
+    problem->setText(unmapPort(m_programDir, row->data(DeviceColumn, kLinkRole).toInt()));
+    reload();
+    emit mapChanged();
+}
+
+} // namespace co2

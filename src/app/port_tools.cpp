@@ -1,0 +1,75 @@
+#include "app/port_tools.h"
+
+#include "app/sensor_finder_dialog.h"
+#include "app/tools_menu.h"
+#include "platform/console_output.h"
+#include "platform/port_names.h"
+#include "app/frm_main.h"
+
+#include <QComboBox>
+
+
+namespace co2 {
+
+PortTools::PortTools(frmMain &window, SerialFacility &port, SerialLink &link, const QString &programDir,
+                     std::function<void()> stopCyclicRun, ToolsMenu &menu)
+    : m_window(window), m_port(port), m_link(link), m_programDir(programDir),
+      m_stopCyclicRun(std::move(stopCyclicRun)), m_watcher(programDir)
+{
+    menu.addTool(QStringLiteral("端口映射…"), QKeySequence(Qt::CTRL | Qt::Key_P), [this] { openPortMap(); });
+    menu.addTool(QStringLiteral("查找传感器…"), QKeySequence(Qt::CTRL | Qt::Key_F), [this] { openSensorFinder(); });
+    connect(&m_watcher, &SerialDeviceWatcher::changed, this, &PortTools::refreshToolTips);
+    refreshToolTips();
+}
+
+PortTools::~PortTools()
+{
+    delete m_portMap;
+    delete m_finder;
+}
+
+void PortTools::refreshToolTips()
+{
+    const std::vector<PortLinkEntry> links = portLinks(m_programDir);
+    QComboBox &ports = *m_window.Combo1;
+    for (int position = 0; position < ports.count(); ++position) {
+        const auto n = static_cast<std::int16_t>(position + 1);
+        const std::string device = portToolTip(n, links, builtInSerialDevice(n).toStdString());
+        ports.setItemData(position, QString::fromStdString(device), Qt::ToolTipRole);
+    }
+}
+
+void PortTools::openPortMap()
+{
+    if (!m_portMap) {
+        m_portMap = new PortMapDialog(&m_window, m_programDir, m_watcher, m_listDevices);
+        m_portMap->setAttribute(Qt::WA_DeleteOnClose);
+        connect(m_portMap, &PortMapDialog::mapChanged, this, &PortTools::refreshToolTips);
+    }
+    m_portMap->show();
+    m_portMap->raise();
+    m_portMap->activateWindow();
+}
+
+void PortTools::openSensorFinder()
+{
+    if (m_finder)
+        return;
+    m_stopCyclicRun();
+    m_finder = new SensorFinderDialog(m_window, m_link, m_port, m_programDir);
+    m_finder->setAttribute(Qt::WA_DeleteOnClose);
+    m_finder->show();
+}
+
+int printPortMap(const QString &programDir)
+{
+    const std::vector<SerialDeviceEntry> devices = presentSerialDevices();
+    writeToConsole(QString::fromStdString(portMapReport(devices, portLinks(programDir))), false);
+    for (const SerialDeviceEntry &device : devices) {
+        if (device.permissionDenied)
+            writeToConsole(permissionHintFor(QString::fromStdString(device.systemPath)) + QLatin1Char('\n'), true);
+    }
+    return 0;
+}
+
+} // namespace co2

@@ -1,0 +1,55 @@
+#pragma once
+// The port tools of the main window: "端口映射…" (Ctrl+P) and "查找传感器…" (Ctrl+F) in the
+// observation window's menu, and the tool tip of each port list entry naming the device it
+// opens now, kept current as devices and links come and go.
+
+#include "app/port_map_dialog.h"
+#include "app/sensor_finder_dialog.h"
+#include "platform/serial_devices.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+
+namespace co2 {
+
+class frmMain;
+class SerialFacility;
+class SerialLink;
+class ToolsMenu;
+
+class PortTools : public QObject {
+    Q_OBJECT
+public:
+    // stopCyclicRun: what "停止" does; the finder runs it first.
+    PortTools(frmMain &window, SerialFacility &port, SerialLink &link, const QString &programDir,
+              std::function<void()> stopCyclicRun, ToolsMenu &menu);
+    ~PortTools() override;
+
+    void openPortMap();
+    void openSensorFinder();
+    void refreshToolTips();
+
+    PortMapDialog *portMapDialog() const { return m_portMap; }
+    SensorFinderDialog *sensorFinderDialog() const { return m_finder; }
+    // Where the port map takes its devices from (the system's list unless a test says otherwise).
+    void setDeviceLister(PortMapDialog::DeviceLister lister) { m_listDevices = std::move(lister); }
+
+private:
+    frmMain &m_window;
+    SerialFacility &m_port;
+    SerialLink &m_link;
+    QString m_programDir;
+    std::function<void()> m_stopCyclicRun;
+    SerialDeviceWatcher m_watcher;
+    PortMapDialog::DeviceLister m_listDevices = presentSerialDevices;
+    QPointer<PortMapDialog> m_portMap;
+    QPointer<SensorFinderDialog> m_finder;
+};
+
+// `co2tool --ports`: the port map on standard output, the permission hints on standard error.
+// Returns the exit status.
+int printPortMap(const QString &programDir);
+
+} // namespace co2

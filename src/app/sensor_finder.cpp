@@ -1,0 +1,96 @@
+#include "app/sensor_finder.h"
+
+#include "core/line_settings.h"
+#include "platform/serial_facility.h"
+
+#include <span>
+
+namespace co2 {
+
+SensorFinder::SensorFinder(std::unique_ptr<SerialFacility> port, QObject *parent)
+    : QObject(parent), m_port(std::move(port))
+{
+    m_timeout.setSingleShot(true);
+    m_timeout.setTimerType(Qt::PreciseTimer);
+    connect(&m_timeout, &QTimer::timeout, this, &SensorFinder::onTimeout);
+    connect(m_port.get(), &SerialFacility::OnComm, this, &SensorFinder::onReceived);
+}
+
+SensorFinder::~SensorFinder()
+{
+    m_port->setPortOpen(false);
+}
+
+bool SensorFinder::start(SearchPlan plan)
+{
+    if (isRunning() || plan.size() == 0)
+        return false;
+    m_baud = plan.probe(0).baud;
+    m_port->setInputMode(InputMode::Binary);
+    m_port->setInputLen(0);
+    m_port->setRThreshold(1);
+    m_port->setSettings(QString::fromStdString(lineSettingsFor(m_baud)));
+    if (!m_port->setPortOpen(true))
+        return false;
+    m_plan = std::move(plan);
+    m_index = 0;
+    sendProbe();
+    return true;
+}
+
+void SensorFinder::cancel()
+{
+    if (isRunning())
+        finish(Outcome::Cancelled);
+}
+
+void SensorFinder::sendProbe()
+{
+    const Probe probe = m_plan->probe(m_index);
+    if (probe.baud != m_baud) {
+        m_baud = probe.baud;
+        m_port->setSettings(QString::fromStdString(lineSettingsFor(m_baud)));
+    }
+    m_port->setInBufferCount(0);
+    m_received.clear();
+    m_port->setOutput(QByteArray(reinterpret_cast<const char *>(probe.frame.data()), qsizetype(probe.frame.size())));
+    m_timeout.start(probe.timeoutMs);
+}
+
+void SensorFinder::onReceived()
+{
+    if (!isRunning())
+        return;
+    if (m_port->CommEvent() != ReceiveEvent) {
+        finish(Outcome::PortLost); // the device went away: the port is closed
+        return;
+    }
+    m_received += m_port->Input();
+    const auto bytes = std::span(reinterpret_cast<const std::uint8_t *>(m_received.constData()),
+                                 static_cast<std::size_t>(m_received.size()));
+    if (const auto finding = recogniseReply(m_plan->probe(m_index), bytes))
+        finish(Outcome::Found, *finding);
+}
+
+void SensorFinder::onTimeout()
+{
+    if (!isRunning())
+        return;
+    ++m_index;
+    emit progressed(int(m_index), int(m_plan->size()));
+    if (m_index == m_plan->size()) {
+        finish(Outcome::NotFound);
+        return;
+    }
+    sendProbe();
+}
+
+void SensorFinder::finish(Outcome outcome, SensorFinding finding)
+{
+    m_timeout.stop();
+    m_port->setPortOpen(false);
+    m_plan.reset();
+    emit finished(outcome, finding);
+}
+
+} // namespace co2

@@ -1,0 +1,52 @@
+#pragma once
+// Runs a search plan on a serial facility of its own: one probe at a time, each waiting its time
+// out for the sensor's reply, until a reply is recognised, the plan is done or it is cancelled.
+// The facility is open only while the search runs.
+
+#include "core/sensor_search.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QTimer>
+
+#include <memory>
+#include <optional>
+
+namespace co2 {
+
+class SerialFacility;
+
+class SensorFinder : public QObject {
+    Q_OBJECT
+public:
+    enum class Outcome { Found, NotFound, Cancelled, PortLost };
+
+    // port: a facility of the finder's own, set to the COMn to search.
+    explicit SensorFinder(std::unique_ptr<SerialFacility> port, QObject *parent = nullptr);
+    ~SensorFinder() override;
+
+    // Opens the port and sends the first probe; false when the port cannot be opened.
+    bool start(SearchPlan plan);
+    // Stops at once: the probe under way gets no more time.
+    void cancel();
+    bool isRunning() const { return m_plan.has_value(); }
+
+signals:
+    void progressed(int probesDone, int probesTotal);
+    void finished(co2::SensorFinder::Outcome outcome, co2::SensorFinding finding);
+
+private:
+    void sendProbe();
+    void onReceived();
+    void onTimeout();
+    void finish(Outcome outcome, SensorFinding finding = {});
+
+    std::unique_ptr<SerialFacility> m_port;
+    std::optional<SearchPlan> m_plan;
+    std::size_t m_index = 0;
+    std::int32_t m_baud = 0;
+    QByteArray m_received;
+    QTimer m_timeout;
+};
+
+} // namespace co2

@@ -1,0 +1,62 @@
+#pragma once
+// "查找传感器": a modal window that searches the port the main window uses for a sensor of
+// unknown baud rate and address, and offers to apply and save what it finds.
+//
+// While it is open the main window's port is lent to it (closed), so no request of the main
+// window goes out; on closing, the port is given back as it was (same port, same rate) unless a
+// finding was applied, which changes the rate. "保存" runs the same save as "保存设置".
+
+#include "app/sensor_finder.h"
+
+#include <QDialog>
+
+#include <optional>
+
+class QCheckBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QSpinBox;
+
+namespace co2 {
+
+class frmMain;
+class SerialFacility;
+class SerialLink;
+
+class SensorFinderDialog : public QDialog {
+    Q_OBJECT
+public:
+    // The cyclic run must have been stopped before. mainPort: the facility of the main window.
+    SensorFinderDialog(frmMain &window, SerialLink &link, SerialFacility &mainPort, const QString &programDir);
+    ~SensorFinderDialog() override;
+
+    void done(int result) override;
+
+    QCheckBox *otherRates;
+    QSpinBox *firstAddress, *lastAddress;
+    QLabel *port, *note, *result;
+    QProgressBar *progress;
+    QPushButton *startButton, *cancelButton, *applyButton, *saveButton, *closeButton;
+
+private:
+    SearchPlan plan() const;
+    void describePlan();
+    void startSearch();
+    void setSearching(bool searching);
+    void showOutcome(SensorFinder::Outcome outcome, SensorFinding finding);
+    void apply();
+    void save();
+    int rateListPosition(std::int32_t baud) const;
+
+    frmMain &m_window;
+    SerialLink &m_link;
+    QString m_programDir;
+    std::int16_t m_portNumber;
+    SensorFinder m_finder;
+    std::optional<SensorFinding> m_finding;
+    bool m_reopenMainPort;
+    bool m_portGivenBack = false;
+};
+
+} // namespace co2

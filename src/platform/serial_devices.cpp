@@ -1,0 +1,192 @@
+#include "platform/serial_devices.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <algorithm>
+
+#ifdef Q_OS_WIN
+#include <QSettings>
+#else
+#include <QSerialPortInfo>
+
+#include <cerrno>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace co2 {
+
+namespace {
+
+const QString kStableNames = QStringLiteral("/dev/serial/by-id");
+
+std::string text(const QString &s)
+{
+    return s.toStdString();
+}
+
+QString portsDir(const QString &programDir)
+{
+    return QDir(programDir).filePath(QStringLiteral("ports"));
+}
+
+#ifndef Q_OS_WIN
+QString ownerGroup(const QString &devicePath)
+{
+    struct stat info{};
+    if (::stat(QFile::encodeName(devicePath).constData(), &info) != 0)
+        return {};
+    const group *owner = ::getgrgid(info.st_gid);
+    return owner ? QString::fromLocal8Bit(owner->gr_name) : QString::number(info.st_gid);
+}
+
+bool accessDenied(const QString &devicePath)
+{
+    return ::access(QFile::encodeName(devicePath).constData(), R_OK | W_OK) != 0 && errno == EACCES;
+}
+
+QString userName()
+{
+    if (const passwd *user = ::getpwuid(::geteuid()))
+        return QString::fromLocal8Bit(user->pw_name);
+    return qEnvironmentVariable("USER", QStringLiteral("$USER"));
+}
+
+// The by-id name whose link reaches the device.
+QString stableNameOf(const QString &devicePath)
+{
+    const QDir names(kStableNames);
+    for (const QFileInfo &name : names.entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot)) {
+        if (name.canonicalFilePath() == devicePath)
+            return name.absoluteFilePath();
+    }
+    return {};
+}
+#endif
+
+} // namespace
+
+std::vector<SerialDeviceEntry> presentSerialDevices()
+{
+    std::vector<SerialDeviceEntry> devices;
+#ifdef Q_OS_WIN
+    // Each value names a driver's device; its data is the COM name the system gave it.
+    const QSettings map(QStringLiteral("HKEY_LOCAL_MACHINE\\HARDWARE\\DEVICEMAP\\SERIALCOMM"), QSettings::NativeFormat);
+    for (const QString &key : map.childKeys()) {
+        SerialDeviceEntry device;
+        device.systemPath = text(map.value(key).toString());
+        device.description = text(QString(key).replace(QLatin1Char('/'), QLatin1Char('\\')));
+        devices.push_back(std::move(device));
+    }
+#else
+    for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts()) {
+        SerialDeviceEntry device;
+        device.systemPath = text(info.systemLocation());
+        device.stableName = text(stableNameOf(info.systemLocation()));
+        if (info.hasVendorIdentifier())
+            device.vendorId = info.vendorIdentifier();
+        if (info.hasProductIdentifier())
+            device.productId = info.productIdentifier();
+        device.serialNumber = text(info.serialNumber());
+        device.description = text(info.description());
+        device.manufacturer = text(info.manufacturer());
+        device.ownerGroup = text(ownerGroup(info.systemLocation()));
+        device.permissionDenied = accessDenied(info.systemLocation());
+        devices.push_back(std::move(device));
+    }
+#endif
+    std::sort(devices.begin(), devices.end(),
+              [](const SerialDeviceEntry &a, const SerialDeviceEntry &b) { return a.systemPath < b.systemPath; });
+    return devices;
+}
+
+std::vector<PortLinkEntry> portLinks(const QString &programDir)
+{
+    std::vector<PortLinkEntry> links;
+    if (!portLinksSupported())
+        return links;
+    static const QRegularExpression portName(QStringLiteral("^COM([1-9][0-9]?)$"));
+    const QDir ports(portsDir(programDir));
+    for (const QFileInfo &entry : ports.entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot, QDir::Name)) {
+        const auto match = portName.match(entry.fileName());
+        if (!match.hasMatch() || !entry.isSymLink())
+            continue;
+        links.push_back({match.captured(1).toInt(), text(entry.symLinkTarget()), text(entry.canonicalFilePath())});
+    }
+    std::sort(links.begin(), links.end(), [](const PortLinkEntry &a, const PortLinkEntry &b) { return a.port < b.port; });
+    return links;
+}
+
+QString mapPort(const QString &programDir, int n, const QString &target)
+{
+    if (!portLinksSupported())
+        return QStringLiteral("Windows 的串口名称由系统给出，无需映射。");
+    const QDir folder(programDir);
+    if (!folder.mkpath(QStringLiteral("ports")))
+        return QStringLiteral("无法创建文件夹 %1。").arg(portsDir(programDir));
+    const QString link = QDir(portsDir(programDir)).filePath(QStringLiteral("COM%1").arg(n));
+    const QFileInfo existing(link);
+    if (existing.exists() && !existing.isSymLink())
+        return QStringLiteral("%1 不是链接，未替换它。").arg(link);
+    QFile::remove(link);
+    if (!QFile::link(target, link))
+        return QStringLiteral("无法创建链接 %1 → %2。").arg(link, target);
+    return {};
+}
+
+QString unmapPort(const QString &programDir, int n)
+{
+    const QString link = QDir(portsDir(programDir)).filePath(QStringLiteral("COM%1").arg(n));
+    if (!QFileInfo(link).isSymLink())
+        return QStringLiteral("%1 不是链接。").arg(link);
+    return QFile::remove(link) ? QString() : QStringLiteral("无法删除 %1。").arg(link);
+}
+
+QString permissionHintFor(const QString &devicePath)
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(devicePath);
+    return {};
+#else
+    const QString device = QFileInfo(devicePath).canonicalFilePath();
+    if (device.isEmpty() || !accessDenied(device))
+        return {};
+    return QString::fromStdString(permissionHint(text(device), text(ownerGroup(device)), text(userName())));
+#endif
+}
+
+SerialDeviceWatcher::SerialDeviceWatcher(const QString &programDir, QObject *parent)
+    : QObject(parent), m_programDir(programDir)
+{
+    // udev adds the by-id link a moment after the device node: report once both are there.
+    m_settle.setSingleShot(true);
+    m_settle.setInterval(300);
+    connect(&m_settle, &QTimer::timeout, this, &SerialDeviceWatcher::changed);
+    connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, [this] {
+        watchWhatExists();
+        m_settle.start();
+    });
+    watchWhatExists();
+}
+
+// Folders that appear later (the first USB adapter creates /dev/serial/by-id, the first map
+// ports/) are watched from their parent until they exist.
+void SerialDeviceWatcher::watchWhatExists()
+{
+    QStringList wanted;
+    if (!portLinksSupported())
+        return;
+    wanted << QStringLiteral("/dev") << QStringLiteral("/dev/serial") << kStableNames << m_programDir
+           << portsDir(m_programDir);
+    for (const QString &folder : wanted) {
+        if (QFileInfo(folder).isDir() && !m_watcher.directories().contains(folder))
+            m_watcher.addPath(folder);
+    }
+}
+
+} // namespace co2
