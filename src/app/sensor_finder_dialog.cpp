@@ -152,9 +152,9 @@ void SensorFinderDialog::describePlan()
     const auto rates = searchRates(otherRates->isChecked());
     const auto [lowest, highest] = std::minmax_element(rates.begin(), rates.end());
     const SearchPlan search = plan();
-    note->setText(QStringLiteral("依次以 %1 波特读地址（发往地址 250，任何地址的传感器都会应答）；"
-                                 "无应答时再向地址 %2 至 %3 逐个发送测量查询。每次尝试最多等待 %4–%5 毫秒"
-                                 "（随波特率而定），共 %6 次尝试，最坏情况约需 %7 秒。查找只读取，不写入传感器。")
+    note->setText(QStringLiteral("先以 %1 波特各读一次地址（发往地址 250，任何地址的传感器都会应答）；"
+                                 "都无应答时再在每个波特率下向地址 %2 至 %3 逐个发送测量查询。每次尝试最多等待 "
+                                 "%4–%5 毫秒（随波特率而定），共 %6 次尝试，最坏情况约需 %7 秒。查找只读取，不写入传感器。")
                       .arg(rateListText(rates))
                       .arg(firstAddress->value())
                       .arg(lastAddress->value())

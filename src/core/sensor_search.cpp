@@ -66,40 +66,37 @@ SearchPlan::SearchPlan(std::vector<std::int32_t> rates, int firstAddress, int la
 {
 }
 
-std::size_t SearchPlan::probesPerRate() const
-{
-    return 1 + static_cast<std::size_t>(m_lastAddress - m_firstAddress + 1);
-}
-
 std::size_t SearchPlan::size() const
 {
-    return m_rates.size() * probesPerRate();
+    return m_rates.size() * (1 + static_cast<std::size_t>(m_lastAddress - m_firstAddress + 1));
 }
 
 Probe SearchPlan::probe(std::size_t index) const
 {
     Probe probe;
-    probe.baud = m_rates.at(index / probesPerRate());
-    probe.timeoutMs = probeTimeoutMs(probe.baud);
-    const std::size_t step = index % probesPerRate();
-    if (step == 0) {
+    if (index < m_rates.size()) {
+        probe.baud = m_rates[index];
         probe.kind = ProbeKind::AddressRead;
         probe.address = kAddressReadTarget;
         probe.frame = withCrc({kAddressReadTarget, kAddressReadFunction, 0x02, 0x00, 0x00, 0x01});
     } else {
+        const auto addresses = static_cast<std::size_t>(m_lastAddress - m_firstAddress + 1);
+        const std::size_t query = index - m_rates.size();
+        probe.baud = m_rates.at(query / addresses);
         probe.kind = ProbeKind::MeasurementQuery;
-        probe.address = static_cast<std::uint8_t>(m_firstAddress + static_cast<int>(step) - 1);
+        probe.address = static_cast<std::uint8_t>(m_firstAddress + static_cast<int>(query % addresses));
         probe.frame = withCrc({probe.address, kReadRegisters, 0x00, 0x00, 0x00, 0x01});
     }
+    probe.timeoutMs = probeTimeoutMs(probe.baud);
     return probe;
 }
 
 std::int64_t SearchPlan::worstCaseMs() const
 {
-    std::int64_t total = 0;
+    std::int64_t perProbeAtEachRate = 0;
     for (const std::int32_t baud : m_rates)
-        total += static_cast<std::int64_t>(probesPerRate()) * probeTimeoutMs(baud);
-    return total;
+        perProbeAtEachRate += probeTimeoutMs(baud);
+    return perProbeAtEachRate * static_cast<std::int64_t>(size() / std::max<std::size_t>(m_rates.size(), 1));
 }
 
 std::optional<SensorFinding> recogniseReply(const Probe &probe, std::span<const std::uint8_t> received)

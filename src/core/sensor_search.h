@@ -1,8 +1,8 @@
 #pragma once
-// The sensor finder's plan: at each baud rate, first the address read (which a sensor answers
-// at bus address 250 whatever its own address), then, where that goes unanswered, the
-// measurement query at each address of a range. Every probe waits a fixed time for its reply;
-// the finder only reads, it never sends a write.
+// The sensor finder's plan: first the address read (which a sensor answers at bus address 250
+// whatever its own address) at each baud rate, then, where that went unanswered, the
+// measurement query at each address of a range, rate by rate. Every probe waits a fixed time
+// for its reply; the finder only reads, it never sends a write.
 
 #include "core/frame.h"
 
@@ -50,8 +50,6 @@ public:
     std::int64_t worstCaseMs() const;
 
 private:
-    std::size_t probesPerRate() const;
-
     std::vector<std::int32_t> m_rates;
     int m_firstAddress, m_lastAddress;
 };

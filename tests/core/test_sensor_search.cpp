@@ -35,7 +35,7 @@ private slots:
                  (std::vector<std::int32_t>{4800, 9600, 14400, 19200, 1200, 2400, 38400, 57600, 115200}));
     }
 
-    // Two rates, addresses 3 to 5: per rate the address read, then the three queries.
+    // Two rates, addresses 3 to 5: the address read at each rate, then the queries rate by rate.
     void planOrder_data()
     {
         QTest::addColumn<int>("index");
@@ -43,9 +43,10 @@ private slots:
         QTest::addColumn<QString>("frame");
 
         QTest::newRow("address read first") << 0 << 4800 << framedHex("FA 25 02 00 00 01");
-        QTest::newRow("then the first address") << 1 << 4800 << framedHex("03 03 00 00 00 01");
-        QTest::newRow("last address of the first rate") << 3 << 4800 << framedHex("05 03 00 00 00 01");
-        QTest::newRow("next rate starts with the address read") << 4 << 9600 << framedHex("FA 25 02 00 00 01");
+        QTest::newRow("address read at the next rate") << 1 << 9600 << framedHex("FA 25 02 00 00 01");
+        QTest::newRow("then the first address at the first rate") << 2 << 4800 << framedHex("03 03 00 00 00 01");
+        QTest::newRow("last address of the first rate") << 4 << 4800 << framedHex("05 03 00 00 00 01");
+        QTest::newRow("first address of the next rate") << 5 << 9600 << framedHex("03 03 00 00 00 01");
         QTest::newRow("last probe") << 7 << 9600 << framedHex("05 03 00 00 00 01");
     }
     void planOrder()
@@ -59,7 +60,7 @@ private slots:
         QCOMPARE(probe.baud, baud);
         QCOMPARE(hexOf(probe.frame), frame);
         QCOMPARE(probe.timeoutMs, probeTimeoutMs(baud));
-        QCOMPARE(probe.kind, index % 4 == 0 ? ProbeKind::AddressRead : ProbeKind::MeasurementQuery);
+        QCOMPARE(probe.kind, index < 2 ? ProbeKind::AddressRead : ProbeKind::MeasurementQuery);
     }
 
     void timeouts_data()
