@@ -42,6 +42,14 @@ bool fitsCommRate(std::int32_t baud)
     return baud <= std::numeric_limits<std::int16_t>::max();
 }
 
+// The real serial layer on the main window's COMn, for the finder alone.
+std::unique_ptr<SerialFacility> facilityFor(std::int16_t port, const QString &programDir)
+{
+    auto facility = createSerialFacility(programDir);
+    facility->setCommPort(port);
+    return facility;
+}
+
 QSpinBox *addressBox(QWidget *parent, int value)
 {
     auto *box = new QSpinBox(parent);
@@ -55,7 +63,7 @@ QSpinBox *addressBox(QWidget *parent, int value)
 SensorFinderDialog::SensorFinderDialog(frmMain &window, SerialLink &link, SerialFacility &mainPort,
                                        const QString &programDir)
     : QDialog(&window), m_window(window), m_link(link), m_programDir(programDir),
-      m_portNumber(mainPort.CommPort()), m_finder(createSerialFacility(programDir))
+      m_portNumber(mainPort.CommPort()), m_finder(facilityFor(mainPort.CommPort(), programDir))
 {
     setObjectName(QStringLiteral("SensorFinderDialog"));
     setWindowTitle(QStringLiteral("查找传感器"));

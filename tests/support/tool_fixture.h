@@ -33,6 +33,7 @@ public:
     frmMain &window() { return m_tool->window(); }
     SerialFacility &port() { return *m_port; }
     MainState &state() { return window().state; }
+    PortTools &portTools() { return m_tool->portTools(); }
     RecordedMessageBoxes boxes;
 
     void click(QAbstractButton *button);

@@ -1,0 +1,186 @@
+// "查找传感器…" end to end: the real window and serial layer, the finder opened by its shortcut,
+// the virtual sensor (or a silent pseudo-terminal) on the line, the frames checked as the other
+// end saw them and the texts in the controls.
+
+#include "app/port_tools.h"
+#include "app/sensor_finder_dialog.h"
+#include "pseudo_terminal.h"
+#include "tool_fixture.h"
+#include "virtual_sensor_process.h"
+#include "wire_bytes.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+
+using namespace co2;
+using namespace co2::test;
+
+namespace {
+
+constexpr int kFrame = 8;
+
+// The dialog as a user opens it: the main window active, Ctrl+F.
+SensorFinderDialog *openFinder(ToolFixture &tool)
+{
+    frmMain &w = tool.window();
+    w.show();
+    w.activateWindow();
+    if (!QTest::qWaitForWindowActive(&w))
+        return nullptr;
+    QTest::keyClick(&w, Qt::Key_F, Qt::ControlModifier);
+    return tool.portTools().sensorFinderDialog();
+}
+
+void setRange(SensorFinderDialog &dialog, int first, int last)
+{
+    dialog.lastAddress->setValue(last);
+    dialog.firstAddress->setValue(first);
+}
+
+} // namespace
+
+class SensorFinderEndToEnd : public QObject {
+    Q_OBJECT
+
+private slots:
+    void findsAppliesAndTheNextReadingWorks()
+    {
+        ToolFixture tool;
+        VirtualSensorProcess sensor;
+        QVERIFY(sensor.start(tool.programDir() + QStringLiteral("/ports/COM4"), {"--baud", "9600", "--address", "17"}));
+        tool.writeCommSet("4,19200\r\n");
+        tool.start();
+        frmMain &w = tool.window();
+        QVERIFY(tool.port().PortOpen());
+        QCOMPARE(w.txtStationID->text(), QStringLiteral("1"));
+        tool.click(w.cmdOneM); // a cyclic run the finder stops as "停止" does
+        QVERIFY(w.Timer2->isTicking());
+
+        SensorFinderDialog *dialog = openFinder(tool);
+        QVERIFY(dialog);
+        QVERIFY(dialog->isModal());
+        QVERIFY(!w.Timer2->isEnabled());
+        QVERIFY(!tool.port().PortOpen()); // lent to the finder: the main window sends nothing
+        const qsizetype linesBefore = sensor.logLines().size();
+
+        tool.click(dialog->startButton);
+        QTRY_COMPARE_WITH_TIMEOUT(dialog->result->text(), QStringLiteral("找到传感器：波特率 9600，地址 17"), 10000);
+        QVERIFY(dialog->saveButton->isEnabled());
+        // The address read went out at 4800 (dropped) and was answered at 9600; nothing else.
+        const QStringList during = sensor.logLines().mid(linesBefore);
+        QCOMPARE(during.size(), 2);
+        QVERIFY2(during[0].endsWith(QStringLiteral(" ignored FA 25 02 00 00 01 99 FE | line at 4800 baud")), qPrintable(during[0]));
+        QVERIFY2(during[1].contains(QStringLiteral(" request FA 25 02 00 00 01 99 FE | reply FA 25 01 11 ")), qPrintable(during[1]));
+
+        tool.click(dialog->applyButton);
+        QCOMPARE(w.Combo2->currentIndex(), 1);
+        QCOMPARE(w.Combo2->currentText(), QStringLiteral("9600"));
+        QCOMPARE(w.txtStationID->text(), QStringLiteral("17"));
+        tool.click(dialog->closeButton);
+        QTRY_VERIFY(!tool.portTools().sensorFinderDialog());
+
+        QVERIFY(tool.port().PortOpen());
+        QCOMPARE(tool.port().Settings(), QStringLiteral("9600,N,8,1"));
+        QCOMPARE(tool.readCommSet(), QByteArray("4,19200\r\n")); // applied, not saved
+        const qsizetype exchangesBefore = sensor.exchangeLines().size();
+        tool.click(w.comDoOnce);
+        QTRY_VERIFY(sensor.exchangeLines().size() > exchangesBefore);
+        QVERIFY2(sensor.exchangeLines().at(exchangesBefore).contains(QStringLiteral("request 11 03 00 00 00 02 C6 9B | reply 11 03 04 ")),
+                 qPrintable(sensor.exchangeLines().at(exchangesBefore)));
+        QTRY_VERIFY(w.txtValue(0)->text() != QStringLiteral("0"));
+        QVERIFY(tool.boxes.shown.isEmpty());
+    }
+
+    void saveStoresTheFindingAsSaveSettingsDoes()
+    {
+        ToolFixture tool;
+        VirtualSensorProcess sensor;
+        QVERIFY(sensor.start(tool.programDir() + QStringLiteral("/ports/COM4"), {"--no-timing", "--baud", "14400", "--address", "3"}));
+        tool.writeCommSet("4,19200\r\n");
+        tool.start();
+        SensorFinderDialog *dialog = openFinder(tool);
+        QVERIFY(dialog);
+        tool.click(dialog->startButton);
+        QTRY_COMPARE_WITH_TIMEOUT(dialog->result->text(), QStringLiteral("找到传感器：波特率 14400，地址 3"), 10000);
+        tool.click(dialog->saveButton);
+        QCOMPARE(tool.boxes.texts(), QStringList{QStringLiteral("串口设置保存成功")});
+        QCOMPARE(tool.readCommSet(), QByteArray("4,14400\r\n"));
+        QCOMPARE(tool.window().txtStationID->text(), QStringLiteral("3"));
+        tool.click(dialog->closeButton);
+        QTRY_VERIFY(!tool.portTools().sensorFinderDialog());
+        QVERIFY(tool.port().PortOpen());
+        QCOMPARE(tool.port().Settings(), QStringLiteral("14400,N,8,1"));
+    }
+
+    void noSensorEndsAfterTheStatedWorstCase()
+    {
+        ToolFixture tool;
+        PseudoTerminal line;
+        QVERIFY2(line.isValid(), qPrintable(line.errorText()));
+        QVERIFY(line.linkAsPort(tool.programDir(), 4));
+        tool.writeCommSet("4,19200\r\n");
+        tool.start();
+        SensorFinderDialog *dialog = openFinder(tool);
+        QVERIFY(dialog);
+        setRange(*dialog, 1, 2);
+        // 4 address reads and 2 queries at each of 4 rates: 3 probes at each rate.
+        const int worstCaseMs = 3 * (96 + 73 + 66 + 62);
+        QVERIFY2(dialog->note->text().contains(QStringLiteral("共 12 次尝试，最坏情况约需 0.9 秒")), qPrintable(dialog->note->text()));
+        QVERIFY(dialog->note->text().contains(QStringLiteral("每次尝试最多等待 62–96 毫秒")));
+
+        QElapsedTimer elapsed;
+        elapsed.start();
+        tool.click(dialog->startButton);
+        QTRY_COMPARE_WITH_TIMEOUT(dialog->result->text(), QStringLiteral("未找到传感器"), 10000);
+        QVERIFY2(elapsed.elapsed() >= worstCaseMs, qPrintable(QString::number(elapsed.elapsed())));
+        QCOMPARE(dialog->progress->value(), 12);
+        const QByteArray sent = line.readAvailable();
+        QCOMPARE(sent.size(), 12 * kFrame);
+        QCOMPARE(sent.left(kFrame), wire("FA 25 02 00 00 01 99 FE"));
+        QCOMPARE(sent.mid(4 * kFrame, kFrame), withCrc(wire("01 03 00 00 00 01")));
+        QCOMPARE(sent.mid(11 * kFrame, kFrame), withCrc(wire("02 03 00 00 00 01")));
+
+        tool.click(dialog->closeButton);
+        QTRY_VERIFY(!tool.portTools().sensorFinderDialog());
+        QVERIFY(tool.port().PortOpen()); // as it was: COM4 at 19200
+        QCOMPARE(tool.port().Settings(), QStringLiteral("19200,N,8,1"));
+        QCOMPARE(line.lineSettings(), QStringLiteral("19200,N,8,1"));
+    }
+
+    void cancelStopsWithinOneTry()
+    {
+        ToolFixture tool;
+        PseudoTerminal line;
+        QVERIFY(line.isValid());
+        QVERIFY(line.linkAsPort(tool.programDir(), 4));
+        tool.writeCommSet("4,19200\r\n");
+        tool.start();
+        SensorFinderDialog *dialog = openFinder(tool);
+        QVERIFY(dialog);
+        tool.click(dialog->startButton);
+        QVERIFY(line.waitForBytes(3 * kFrame));
+        tool.click(dialog->cancelButton);
+        QCOMPARE(dialog->result->text(), QStringLiteral("已取消查找"));
+        QVERIFY(dialog->startButton->isEnabled());
+        QVERIFY(!dialog->cancelButton->isEnabled());
+        const qsizetype probesSent = line.readAvailable().size() / kFrame;
+        QVERIFY(probesSent >= 3 && probesSent < 12);
+
+        // The next frame on the line is the main window's own query: the finder sent nothing more.
+        tool.click(dialog->closeButton);
+        QTRY_VERIFY(!tool.portTools().sensorFinderDialog());
+        tool.click(tool.window().comDoOnce);
+        QVERIFY(line.waitForBytes(kFrame));
+        QCOMPARE(line.readAvailable(), wire("01 03 00 00 00 02 C4 0B"));
+    }
+};
+
+QTEST_MAIN(SensorFinderEndToEnd)
+#include "test_sensor_finder.moc"
