@@ -120,7 +120,8 @@ void PortMapDialog::reload()
         if (listed)
             continue;
         auto *row = new QTreeWidgetItem(devices, {link.resolved.empty() ? QStringLiteral("（设备不存在）") : qs(link.resolved),
-                                                  QStringLiteral("COM%1").arg(link.port), qs(link.target)});
+                                                  QStringLiteral("COM%1").arg(link.port)});
+        row->setText(DescriptionColumn, qs(portToolTip(link.port, links, {})));
         row->setData(DeviceColumn, kDeviceRole, -1);
         row->setData(DeviceColumn, kLinkRole, link.port);
     }
