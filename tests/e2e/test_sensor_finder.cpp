@@ -119,6 +119,37 @@ private slots:
         QCOMPARE(tool.port().Settings(), QStringLiteral("14400,N,8,1"));
     }
 
+    // A sensor that ignores the address read: the scan over the address range finds it.
+    void scansTheAddressesWhenTheAddressReadGoesUnanswered()
+    {
+        ToolFixture tool;
+        PseudoTerminal line;
+        QVERIFY(line.isValid());
+        QVERIFY(line.linkAsPort(tool.programDir(), 4));
+        tool.writeCommSet("4,19200\r\n");
+        tool.start();
+        SensorFinderDialog *dialog = openFinder(tool);
+        QVERIFY(dialog);
+        setRange(*dialog, 3, 6);
+        tool.click(dialog->startButton);
+
+        // 4 address reads, addresses 3 to 6 at 4800, then 3, 4 and 5 at 9600.
+        const QByteArray query = withCrc(wire("05 03 00 00 00 01"));
+        QList<QByteArray> seen;
+        while (seen.size() < 11 && line.waitForBytes(kFrame)) {
+            const QByteArray frame = line.readAvailable();
+            seen << frame;
+            if (frame == query && line.lineSettings() == QStringLiteral("9600,N,8,1"))
+                QVERIFY(line.write(withCrc(wire("05 03 02 01 90"))));
+        }
+        QTRY_COMPARE(dialog->result->text(), QStringLiteral("找到传感器：波特率 9600，地址 5"));
+        QCOMPARE(seen.size(), 11);
+        QCOMPARE(seen.count(wire("FA 25 02 00 00 01 99 FE")), 4);
+        QCOMPARE(seen.count(query), 2); // at 4800, unanswered, and at 9600
+        QCOMPARE(dialog->progress->value(), 11);
+        dialog->close();
+    }
+
     void noSensorEndsAfterTheStatedWorstCase()
     {
         ToolFixture tool;
