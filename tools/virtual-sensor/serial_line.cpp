@@ -21,23 +21,8 @@ std::string systemError(const std::string &what)
     return what + ": " + std::strerror(errno);
 }
 
-speed_t speedFor(long baud)
-{
-    switch (baud) {
-    case 1200: return B1200;
-    case 2400: return B2400;
-    case 4800: return B4800;
-    case 9600: return B9600;
-    case 19200: return B19200;
-    case 38400: return B38400;
-    case 57600: return B57600;
-    case 115200: return B115200;
-    case 230400: return B230400;
-    default: throw LineError("unsupported baud rate " + std::to_string(baud));
-    }
-}
-
-void makeRaw(int fd, speed_t speed)
+// Raw 8N1 at the given speed.
+void makeRaw(int fd, long baud)
 {
     termios tio{};
     if (tcgetattr(fd, &tio) != 0)
@@ -48,10 +33,10 @@ void makeRaw(int fd, speed_t speed)
     tio.c_cflag |= CS8;
     tio.c_cc[VMIN] = 1;
     tio.c_cc[VTIME] = 0;
-    cfsetispeed(&tio, speed);
-    cfsetospeed(&tio, speed);
     if (tcsetattr(fd, TCSANOW, &tio) != 0)
         throw LineError(systemError("tcsetattr"));
+    if (!setLineSpeed(fd, baud))
+        throw LineError(systemError("set the line speed to " + std::to_string(baud)));
 }
 
 // Frees the link path for a new link, or refuses when it belongs to somebody else.
@@ -122,9 +107,7 @@ SerialLine SerialLine::pseudoTerminal(const fs::path &link, long baud)
         throw LineError(message);
     }
     SerialLine line(master, slave, slaveName, {});
-    makeRaw(slave, B19200);
-    if (!setLineSpeed(slave, baud))
-        throw LineError(systemError("set the line speed to " + std::to_string(baud)));
+    makeRaw(slave, baud);
     fs::create_symlink(slaveName, link, error);
     if (error)
         throw LineError("cannot link " + link.string() + ": " + error.message());
@@ -139,12 +122,11 @@ long SerialLine::baud() const
 
 SerialLine SerialLine::device(const std::string &path, long baud)
 {
-    const speed_t speed = speedFor(baud);
     const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
     if (fd < 0)
         throw LineError(systemError("open " + path));
     SerialLine line(fd, -1, path, {});
-    makeRaw(fd, speed);
+    makeRaw(fd, baud);
     tcflush(fd, TCIOFLUSH);
     return line;
 }
