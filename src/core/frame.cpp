@@ -15,6 +15,14 @@ std::uint16_t crc16Modbus(std::span<const std::uint8_t> bytes)
     return crc;
 }
 
+bool hasValidCrc(std::span<const std::uint8_t> frame)
+{
+    if (frame.size() < 3)
+        return false;
+    const std::uint16_t crc = crc16Modbus(frame.first(frame.size() - 2));
+    return frame[frame.size() - 2] == (crc & 0xFF) && frame[frame.size() - 1] == (crc >> 8);
+}
+
 CrcBytes Crc16(std::span<const std::uint8_t> cmdstring, std::int16_t j)
 {
     const auto covered = static_cast<std::size_t>(std::clamp<int>(j + 1, 0, static_cast<int>(cmdstring.size())));

@@ -20,6 +20,8 @@ struct CrcBytes {
 
 // CRC-16/MODBUS (init 0xFFFF, reflected polynomial 0xA001, no final XOR) over all given bytes.
 std::uint16_t crc16Modbus(std::span<const std::uint8_t> bytes);
+// True when the last two bytes are the CRC of the bytes before them (low-order byte first).
+bool hasValidCrc(std::span<const std::uint8_t> frame);
 // CRC over cmdstring[0..j]; j below 0 covers no byte (0xFFFF). j past the end is clamped.
 CrcBytes Crc16(std::span<const std::uint8_t> cmdstring, std::int16_t j);
 

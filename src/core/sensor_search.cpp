@@ -21,14 +21,6 @@ Frame withCrc(std::array<std::uint8_t, 6> head)
     return frame;
 }
 
-bool crcMatches(std::span<const std::uint8_t> frame)
-{
-    if (frame.size() < 3)
-        return false;
-    const std::uint16_t crc = crc16Modbus(frame.first(frame.size() - 2));
-    return frame[frame.size() - 2] == (crc & 0xFF) && frame[frame.size() - 1] == (crc >> 8);
-}
-
 // Length of the reply to the probe that starts at the given bytes, or 0 when they cannot start one.
 std::size_t replyLength(const Probe &probe, std::span<const std::uint8_t> at)
 {
@@ -104,7 +96,7 @@ std::optional<SensorFinding> recogniseReply(const Probe &probe, std::span<const 
     for (std::size_t start = 0; start < received.size(); ++start) {
         const auto at = received.subspan(start);
         const std::size_t length = replyLength(probe, at);
-        if (length == 0 || length > at.size() || !crcMatches(at.first(length)))
+        if (length == 0 || length > at.size() || !hasValidCrc(at.first(length)))
             continue;
         const bool addressRead = probe.kind == ProbeKind::AddressRead;
         return SensorFinding{probe.baud, addressRead ? at[3] : probe.address};

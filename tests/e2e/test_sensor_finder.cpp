@@ -38,6 +38,16 @@ SensorFinderDialog *openFinder(ToolFixture &tool)
     return tool.portTools().sensorFinderDialog();
 }
 
+// The tool on COM4 at 19200 with a pseudo-terminal and nobody on its other end, and the finder.
+SensorFinderDialog *openFinderOnASilentLine(ToolFixture &tool, PseudoTerminal &line)
+{
+    if (!line.isValid() || !line.linkAsPort(tool.programDir(), 4))
+        return nullptr;
+    tool.writeCommSet("4,19200\r\n");
+    tool.start();
+    return openFinder(tool);
+}
+
 void setRange(SensorFinderDialog &dialog, int first, int last)
 {
     dialog.lastAddress->setValue(last);
@@ -124,12 +134,8 @@ private slots:
     {
         ToolFixture tool;
         PseudoTerminal line;
-        QVERIFY(line.isValid());
-        QVERIFY(line.linkAsPort(tool.programDir(), 4));
-        tool.writeCommSet("4,19200\r\n");
-        tool.start();
-        SensorFinderDialog *dialog = openFinder(tool);
-        QVERIFY(dialog);
+        SensorFinderDialog *dialog = openFinderOnASilentLine(tool, line);
+        QVERIFY2(dialog, qPrintable(line.errorText()));
         setRange(*dialog, 3, 6);
         tool.click(dialog->startButton);
 
@@ -154,12 +160,8 @@ private slots:
     {
         ToolFixture tool;
         PseudoTerminal line;
-        QVERIFY2(line.isValid(), qPrintable(line.errorText()));
-        QVERIFY(line.linkAsPort(tool.programDir(), 4));
-        tool.writeCommSet("4,19200\r\n");
-        tool.start();
-        SensorFinderDialog *dialog = openFinder(tool);
-        QVERIFY(dialog);
+        SensorFinderDialog *dialog = openFinderOnASilentLine(tool, line);
+        QVERIFY2(dialog, qPrintable(line.errorText()));
         setRange(*dialog, 1, 2);
         // 4 address reads and 2 queries at each of 4 rates: 3 probes at each rate.
         const int worstCaseMs = 3 * (96 + 73 + 66 + 62);
@@ -189,12 +191,8 @@ private slots:
     {
         ToolFixture tool;
         PseudoTerminal line;
-        QVERIFY(line.isValid());
-        QVERIFY(line.linkAsPort(tool.programDir(), 4));
-        tool.writeCommSet("4,19200\r\n");
-        tool.start();
-        SensorFinderDialog *dialog = openFinder(tool);
-        QVERIFY(dialog);
+        SensorFinderDialog *dialog = openFinderOnASilentLine(tool, line);
+        QVERIFY2(dialog, qPrintable(line.errorText()));
         tool.click(dialog->startButton);
         QVERIFY(line.waitForBytes(3 * kFrame));
         tool.click(dialog->cancelButton);

@@ -1,5 +1,7 @@
 #include "frame_scanner.h"
 
+#include "core/frame.h"
+
 namespace co2::sensor {
 
 namespace {

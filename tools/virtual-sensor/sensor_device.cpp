@@ -49,14 +49,6 @@ Bytes withCrc(Bytes frame)
     return frame;
 }
 
-bool hasValidCrc(std::span<const std::uint8_t> frame)
-{
-    if (frame.size() < 3)
-        return false;
-    const std::uint16_t crc = crc16Modbus(frame.first(frame.size() - 2));
-    return frame[frame.size() - 2] == (crc & 0xFF) && frame[frame.size() - 1] == (crc >> 8);
-}
-
 SensorDevice::SensorDevice(const DeviceSettings &settings)
     : address_(settings.address), text_(settings.text), random_(settings.seed)
 {

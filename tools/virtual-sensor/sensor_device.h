@@ -43,8 +43,6 @@ enum class ExceptionCode : std::uint8_t { illegalFunction = 1, illegalDataAddres
 DeviceText makeDeviceText(std::span<const std::uint8_t> text);
 // The frame with its CRC appended.
 Bytes withCrc(Bytes frame);
-// True when the last two bytes are the CRC of the bytes before them.
-bool hasValidCrc(std::span<const std::uint8_t> frame);
 
 struct DeviceSettings {
     std::uint8_t address = 1;
