@@ -242,8 +242,11 @@ void SensorFinderDialog::apply()
     if (const int position = rateListPosition(m_finding->baud); position >= 0)
         m_window.Combo2->setCurrentIndex(position);
     m_window.txtStationID->setText(QString::number(m_finding->address));
-    if (fitsCommRate(m_finding->baud))
-        m_window.state.CommRate = static_cast<std::int16_t>(m_finding->baud); // the link runs at it from now on
+    if (!fitsCommRate(m_finding->baud)) {
+        result->setText(QStringLiteral("已应用：地址 %1").arg(m_finding->address));
+        return;
+    }
+    m_window.state.CommRate = static_cast<std::int16_t>(m_finding->baud); // the link runs at it from now on
     result->setText(QStringLiteral("已应用：波特率 %1，地址 %2").arg(m_finding->baud).arg(m_finding->address));
 }
 
