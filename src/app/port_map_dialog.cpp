@@ -142,8 +142,8 @@ void PortMapDialog::reload()
 void PortMapDialog::selectionChanged()
 {
     const QTreeWidgetItem *row = devices->currentItem();
-    mapButton->setEnabled(row && row->data(DeviceColumn, kDeviceRole).toInt() >= 0 && freePortsBox->count() > 0
-                          && !row->data(DeviceColumn, kDeviceRole).isNull());
+    const QVariant device = row ? row->data(DeviceColumn, kDeviceRole) : QVariant();
+    mapButton->setEnabled(device.isValid() && device.toInt() >= 0 && freePortsBox->count() > 0);
     unmapButton->setEnabled(row && row->data(DeviceColumn, kLinkRole).toInt() > 0);
 }
 
