@@ -64,7 +64,8 @@ void PortTools::openSensorFinder()
 int printPortMap(const QString &programDir)
 {
     const std::vector<SerialDeviceEntry> devices = presentSerialDevices();
-    writeToConsole(QString::fromStdString(portMapReport(devices, portLinks(programDir))), false);
+    writeToConsole(QString::fromStdString(portMapReport(devices, portLinks(programDir), portLinksSupported())),
+                   false);
     for (const SerialDeviceEntry &device : devices) {
         if (device.permissionDenied)
             writeToConsole(permissionHintFor(QString::fromStdString(device.systemPath)) + QLatin1Char('\n'), true);

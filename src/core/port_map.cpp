@@ -89,7 +89,8 @@ std::string portToolTip(int port, std::span<const PortLinkEntry> links, std::str
     return text;
 }
 
-std::string portMapReport(std::span<const SerialDeviceEntry> devices, std::span<const PortLinkEntry> links)
+std::string portMapReport(std::span<const SerialDeviceEntry> devices, std::span<const PortLinkEntry> links,
+                          bool mappable)
 {
     std::string report;
     if (devices.empty())
@@ -118,6 +119,8 @@ std::string portMapReport(std::span<const SerialDeviceEntry> devices, std::span<
         if (!reachesPresent && link.port >= kFirstPortNumber && link.port <= kLastPortNumber)
             report += portToolTip(link.port, links, {}) + "\n";
     }
+    if (!mappable)
+        return report;
     report += "可映射的空闲端口：";
     const std::vector<int> free = freePorts(devices, links);
     for (std::size_t i = 0; i < free.size(); ++i)

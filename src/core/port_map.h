@@ -51,9 +51,10 @@ std::vector<int> freePorts(std::span<const SerialDeviceEntry> devices, std::span
 // builtInPath: the platform's own name for COMn, used when there is no link.
 std::string portToolTip(int port, std::span<const PortLinkEntry> links, std::string_view builtInPath);
 
-// The port map as text, one block a device, then the links whose device is absent and the
-// free COMn: what `co2tool --ports` prints.
-std::string portMapReport(std::span<const SerialDeviceEntry> devices, std::span<const PortLinkEntry> links);
+// The port map as text, one block a device, then the links whose device is absent and, where
+// COMn can be mapped, the free COMn: what `co2tool --ports` prints.
+std::string portMapReport(std::span<const SerialDeviceEntry> devices, std::span<const PortLinkEntry> links,
+                          bool mappable = true);
 
 // For a device the system refuses: the owning group, the command that adds the user to it and
 // that it takes a new login; for a device only root may open, how to grant access instead.

@@ -8,7 +8,7 @@
 #include <algorithm>
 
 #ifdef Q_OS_WIN
-#include <QSettings>
+#include <windows.h>
 #else
 #include <QSerialPortInfo>
 
@@ -75,13 +75,28 @@ std::vector<SerialDeviceEntry> presentSerialDevices()
 {
     std::vector<SerialDeviceEntry> devices;
 #ifdef Q_OS_WIN
-    // Each value names a driver's device; its data is the COM name the system gave it.
-    const QSettings map(QStringLiteral("HKEY_LOCAL_MACHINE\\HARDWARE\\DEVICEMAP\\SERIALCOMM"), QSettings::NativeFormat);
-    for (const QString &key : map.childKeys()) {
-        SerialDeviceEntry device;
-        device.systemPath = text(map.value(key).toString());
-        device.description = text(QString(key).replace(QLatin1Char('/'), QLatin1Char('\\')));
-        devices.push_back(std::move(device));
+    // Each value names a driver's device (\Device\Serial0); its data is the COM name the
+    // system gave it. (QSettings would take the backslashes in the names for key separators.)
+    HKEY map = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"HARDWARE\\DEVICEMAP\\SERIALCOMM", 0, KEY_READ, &map) == ERROR_SUCCESS) {
+        for (DWORD index = 0;; ++index) {
+            wchar_t name[256];
+            wchar_t port[64];
+            DWORD nameLength = 256;
+            DWORD portBytes = sizeof port;
+            DWORD type = 0;
+            const LONG status = RegEnumValueW(map, index, name, &nameLength, nullptr, &type,
+                                              reinterpret_cast<BYTE *>(port), &portBytes);
+            if (status == ERROR_NO_MORE_ITEMS)
+                break;
+            if (status != ERROR_SUCCESS || type != REG_SZ)
+                continue;
+            SerialDeviceEntry device;
+            device.systemPath = text(QString::fromWCharArray(port, int(portBytes / sizeof(wchar_t))).remove(QChar(0)));
+            device.description = text(QString::fromWCharArray(name, int(nameLength)));
+            devices.push_back(std::move(device));
+        }
+        RegCloseKey(map);
     }
 #else
     for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts()) {

@@ -179,6 +179,13 @@ private slots:
         QCOMPARE(qs(portMapReport(devices, links)), text);
     }
 
+    void reportWithoutMaps()
+    {
+        const SerialDeviceEntry windowsPort{"COM3", "", {}, {}, "", "\\Device\\Serial2", "", "", false};
+        QCOMPARE(qs(portMapReport(std::vector{windowsPort}, std::vector<PortLinkEntry>{}, false)),
+                 QStringLiteral("COM3 → COM3\n  描述：\\Device\\Serial2\n"));
+    }
+
     void permissionHints_data()
     {
         QTest::addColumn<QString>("group");
