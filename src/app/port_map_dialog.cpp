@@ -1,5 +1,6 @@
 #include "app/port_map_dialog.h"
 
+#include "core/texts.h"
 #include "platform/serial_devices.h"
 
 #include <QComboBox>
@@ -41,18 +42,19 @@ PortMapDialog::PortMapDialog(QWidget *parent, const QString &programDir, SerialD
     : QDialog(parent), m_programDir(programDir), m_listDevices(std::move(listDevices))
 {
     setObjectName(QStringLiteral("PortMapDialog"));
-    setWindowTitle(QStringLiteral("端口映射"));
+    setWindowTitle(QString::fromUtf8(text::kPortMapTitle));
     setAttribute(Qt::WA_WindowPropagation); // the main window's font
 
     devices = new QTreeWidget(this);
     devices->setRootIsDecorated(false);
-    devices->setHeaderLabels({QStringLiteral("设备"), QStringLiteral("映射为"), QStringLiteral("固定名称"),
-                              QStringLiteral("USB 厂商:产品"), QStringLiteral("序列号"), QStringLiteral("描述")});
+    devices->setHeaderLabels({QString::fromUtf8(text::kDeviceColumn), QString::fromUtf8(text::kMappedColumn),
+                              QString::fromUtf8(text::kStableNameColumn), QString::fromUtf8(text::kUsbColumn),
+                              QString::fromUtf8(text::kSerialNumberColumn), QString::fromUtf8(text::kDescriptionColumn)});
     devices->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     freePortsBox = new QComboBox(this);
-    mapButton = new QPushButton(QStringLiteral("映射"), this);
-    unmapButton = new QPushButton(QStringLiteral("删除映射"), this);
-    closeButton = new QPushButton(QStringLiteral("关闭"), this);
+    mapButton = new QPushButton(QString::fromUtf8(text::kMapButton), this);
+    unmapButton = new QPushButton(QString::fromUtf8(text::kUnmapButton), this);
+    closeButton = new QPushButton(QString::fromUtf8(text::kCloseButton), this);
     for (QPushButton *button : {mapButton, unmapButton, closeButton})
         button->setAutoDefault(false);
     hints = new QLabel(this);
@@ -66,12 +68,12 @@ PortMapDialog::PortMapDialog(QWidget *parent, const QString &programDir, SerialD
 
     auto *mapping = new QHBoxLayout;
     if (portLinksSupported()) {
-        mapping->addWidget(new QLabel(QStringLiteral("把所选设备映射为"), this));
+        mapping->addWidget(new QLabel(QString::fromUtf8(text::kMapToLabel), this));
         mapping->addWidget(freePortsBox);
         mapping->addWidget(mapButton);
         mapping->addWidget(unmapButton);
     } else {
-        mapping->addWidget(new QLabel(QStringLiteral("Windows 的串口名称由系统给出，无需映射。"), this));
+        mapping->addWidget(new QLabel(QString::fromUtf8(text::kNoMapNeeded), this));
         for (QWidget *unused : std::initializer_list<QWidget *>{freePortsBox, mapButton, unmapButton})
             unused->hide();
     }
@@ -103,7 +105,7 @@ void PortMapDialog::reload()
     for (std::size_t i = 0; i < m_present.size(); ++i) {
         const SerialDeviceEntry &device = m_present[i];
         const auto port = mappedPort(device, links);
-        auto *row = new QTreeWidgetItem(devices, {qs(device.systemPath), port ? QStringLiteral("COM%1").arg(*port) : QStringLiteral("未映射"),
+        auto *row = new QTreeWidgetItem(devices, {qs(device.systemPath), port ? QStringLiteral("COM%1").arg(*port) : QString::fromUtf8(text::kNotMapped),
                                                   qs(device.stableName), usbIdentity(device), qs(device.serialNumber),
                                                   qs(device.description)});
         row->setData(DeviceColumn, kDeviceRole, int(i));
@@ -119,14 +121,14 @@ void PortMapDialog::reload()
         });
         if (listed)
             continue;
-        auto *row = new QTreeWidgetItem(devices, {link.resolved.empty() ? QStringLiteral("（设备不存在）") : qs(link.resolved),
+        auto *row = new QTreeWidgetItem(devices, {link.resolved.empty() ? QString::fromUtf8(text::kDeviceAbsent) : qs(link.resolved),
                                                   QStringLiteral("COM%1").arg(link.port)});
         row->setText(DescriptionColumn, qs(portToolTip(link.port, links, {})));
         row->setData(DeviceColumn, kDeviceRole, -1);
         row->setData(DeviceColumn, kLinkRole, link.port);
     }
     if (devices->topLevelItemCount() == 0)
-        new QTreeWidgetItem(devices, {QStringLiteral("未发现串口设备")});
+        new QTreeWidgetItem(devices, {QString::fromUtf8(text::kNoSerialDevices)});
     hints->setText(refusals.join(QLatin1Char('\n')));
     hints->setVisible(!refusals.isEmpty());
 

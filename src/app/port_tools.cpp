@@ -1,10 +1,11 @@
 #include "app/port_tools.h"
 
+#include "app/frm_main.h"
 #include "app/sensor_finder_dialog.h"
 #include "app/tools_menu.h"
+#include "core/texts.h"
 #include "platform/console_output.h"
 #include "platform/port_names.h"
-#include "app/frm_main.h"
 
 #include <QComboBox>
 
@@ -16,8 +17,8 @@ PortTools::PortTools(frmMain &window, SerialFacility &port, SerialLink &link, co
     : m_window(window), m_port(port), m_link(link), m_programDir(programDir),
       m_stopCyclicRun(std::move(stopCyclicRun)), m_watcher(programDir)
 {
-    menu.addTool(QStringLiteral("端口映射…"), QKeySequence(Qt::CTRL | Qt::Key_P), [this] { openPortMap(); });
-    menu.addTool(QStringLiteral("查找传感器…"), QKeySequence(Qt::CTRL | Qt::Key_F), [this] { openSensorFinder(); });
+    menu.addTool(QString::fromUtf8(text::kPortMapEntry), QKeySequence(Qt::CTRL | Qt::Key_P), [this] { openPortMap(); });
+    menu.addTool(QString::fromUtf8(text::kSensorFinderEntry), QKeySequence(Qt::CTRL | Qt::Key_F), [this] { openSensorFinder(); });
     connect(&m_watcher, &SerialDeviceWatcher::changed, this, &PortTools::refreshToolTips);
     refreshToolTips();
 }

@@ -1,12 +1,13 @@
 #include "app/sensor_finder_dialog.h"
 
+#include "app/frm_main.h"
+#include "app/serial_link.h"
 #include "core/convert.h"
 #include "core/port_map.h"
+#include "core/texts.h"
 #include "platform/port_names.h"
 #include "platform/serial_devices.h"
 #include "platform/serial_facility.h"
-#include "app/frm_main.h"
-#include "app/serial_link.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -33,7 +34,7 @@ QString rateListText(const std::vector<std::int32_t> &rates)
     QStringList texts;
     for (const std::int32_t rate : rates)
         texts << QString::number(rate);
-    return texts.join(QStringLiteral("、"));
+    return texts.join(QString::fromUtf8(text::kRateSeparator));
 }
 
 // CommRate, like the rate in comm.set, is a 16-bit signed integer.
@@ -66,17 +67,17 @@ SensorFinderDialog::SensorFinderDialog(frmMain &window, SerialLink &link, Serial
       m_portNumber(mainPort.CommPort()), m_finder(facilityFor(mainPort.CommPort(), programDir))
 {
     setObjectName(QStringLiteral("SensorFinderDialog"));
-    setWindowTitle(QStringLiteral("查找传感器"));
+    setWindowTitle(QString::fromUtf8(text::kSensorFinderTitle));
     setAttribute(Qt::WA_WindowPropagation); // the main window's font
     setWindowModality(Qt::ApplicationModal);
 
     const auto links = portLinks(programDir);
-    port = new QLabel(QStringLiteral("串口：COM%1（%2）")
+    port = new QLabel(QString::fromUtf8(text::kFinderPort)
                           .arg(m_portNumber)
                           .arg(QString::fromStdString(
                               portToolTip(m_portNumber, links, builtInSerialDevice(m_portNumber).toStdString()))),
                       this);
-    otherRates = new QCheckBox(QStringLiteral("同时尝试 %1 波特").arg(rateListText({1200, 2400, 38400, 57600, 115200})), this);
+    otherRates = new QCheckBox(QString::fromUtf8(text::kOtherRates).arg(rateListText({1200, 2400, 38400, 57600, 115200})), this);
     firstAddress = addressBox(this, kLowestAddress);
     lastAddress = addressBox(this, kHighestAddress);
     note = new QLabel(this);
@@ -87,22 +88,22 @@ SensorFinderDialog::SensorFinderDialog(frmMain &window, SerialLink &link, Serial
     result = new QLabel(this);
     result->setWordWrap(true);
     result->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    startButton = new QPushButton(QStringLiteral("开始查找"), this);
-    cancelButton = new QPushButton(QStringLiteral("取消查找"), this);
-    applyButton = new QPushButton(QStringLiteral("应用"), this);
-    saveButton = new QPushButton(QStringLiteral("保存"), this);
-    closeButton = new QPushButton(QStringLiteral("关闭"), this);
+    startButton = new QPushButton(QString::fromUtf8(text::kStartSearchButton), this);
+    cancelButton = new QPushButton(QString::fromUtf8(text::kCancelSearchButton), this);
+    applyButton = new QPushButton(QString::fromUtf8(text::kApplyButton), this);
+    saveButton = new QPushButton(QString::fromUtf8(text::kSaveButton), this);
+    closeButton = new QPushButton(QString::fromUtf8(text::kCloseButton), this);
     for (QPushButton *button : {cancelButton, applyButton, saveButton})
         button->setEnabled(false);
     for (QPushButton *button : {startButton, cancelButton, applyButton, saveButton, closeButton})
         button->setAutoDefault(false);
-    applyButton->setToolTip(QStringLiteral("把找到的波特率和地址填入主窗口的“波特率”和“设备地址”"));
-    saveButton->setToolTip(QStringLiteral("应用后按“保存设置”的步骤保存串口号和波特率"));
+    applyButton->setToolTip(QString::fromUtf8(text::kApplyTip));
+    saveButton->setToolTip(QString::fromUtf8(text::kSaveTip));
 
     auto *range = new QHBoxLayout;
-    range->addWidget(new QLabel(QStringLiteral("地址范围"), this));
+    range->addWidget(new QLabel(QString::fromUtf8(text::kAddressRangeLabel), this));
     range->addWidget(firstAddress);
-    range->addWidget(new QLabel(QStringLiteral("至"), this));
+    range->addWidget(new QLabel(QString::fromUtf8(text::kAddressRangeTo), this));
     range->addWidget(lastAddress);
     range->addStretch();
     auto *buttons = new QHBoxLayout;
@@ -160,9 +161,7 @@ void SensorFinderDialog::describePlan()
     const auto rates = searchRates(otherRates->isChecked());
     const auto [lowest, highest] = std::minmax_element(rates.begin(), rates.end());
     const SearchPlan search = plan();
-    note->setText(QStringLiteral("先以 %1 波特各读一次地址（发往地址 250，任何地址的传感器都会应答）；"
-                                 "都无应答时再在每个波特率下向地址 %2 至 %3 逐个发送测量查询。每次尝试最多等待 "
-                                 "%4–%5 毫秒（随波特率而定），共 %6 次尝试，最坏情况约需 %7 秒。查找只读取，不写入传感器。")
+    note->setText(QString::fromUtf8(text::kFinderPlan)
                       .arg(rateListText(rates))
                       .arg(firstAddress->value())
                       .arg(lastAddress->value())
@@ -180,11 +179,11 @@ void SensorFinderDialog::startSearch()
     if (!m_finder.start(plan())) {
         const QString device = serialDeviceFor(m_portNumber, m_programDir);
         const QString hint = permissionHintFor(device);
-        result->setText(QStringLiteral("无法打开 COM%1（%2）。").arg(m_portNumber).arg(device)
-                        + (hint.isEmpty() ? QStringLiteral("请确认设备已连接，且未被其他程序占用。") : hint));
+        result->setText(QString::fromUtf8(text::kFinderCannotOpen).arg(m_portNumber).arg(device)
+                        + (hint.isEmpty() ? QString::fromUtf8(text::kFinderPortHint) : hint));
         return;
     }
-    result->setText(QStringLiteral("正在查找…"));
+    result->setText(QString::fromUtf8(text::kSearching));
     applyButton->setEnabled(false);
     saveButton->setEnabled(false);
     setSearching(true);
@@ -203,23 +202,23 @@ void SensorFinderDialog::showOutcome(SensorFinder::Outcome outcome, SensorFindin
     switch (outcome) {
     case SensorFinder::Outcome::Found:
         m_finding = finding;
-        result->setText(QStringLiteral("找到传感器：波特率 %1，地址 %2").arg(finding.baud).arg(finding.address));
+        result->setText(QString::fromUtf8(text::kSensorFound).arg(finding.baud).arg(finding.address));
         applyButton->setEnabled(true);
         saveButton->setEnabled(rateListPosition(finding.baud) >= 0);
         if (!fitsCommRate(finding.baud))
-            result->setText(result->text() + QStringLiteral("。本工具的串口最高只用 32767 波特：应用时只填入地址。"));
+            result->setText(result->text() + QString::fromUtf8(text::kRateAboveLink));
         else if (!saveButton->isEnabled())
-            result->setText(result->text() + QStringLiteral("。该波特率不在“波特率”列表中：应用后本次连接使用它，但无法保存。"));
+            result->setText(result->text() + QString::fromUtf8(text::kRateNotListed));
         progress->setValue(progress->value() + 1);
         break;
     case SensorFinder::Outcome::NotFound:
-        result->setText(QStringLiteral("未找到传感器"));
+        result->setText(QString::fromUtf8(text::kSensorNotFound));
         break;
     case SensorFinder::Outcome::Cancelled:
-        result->setText(QStringLiteral("已取消查找"));
+        result->setText(QString::fromUtf8(text::kSearchCancelled));
         break;
     case SensorFinder::Outcome::PortLost:
-        result->setText(QStringLiteral("串口已断开，查找中止"));
+        result->setText(QString::fromUtf8(text::kSearchPortLost));
         break;
     }
 }
@@ -243,11 +242,11 @@ void SensorFinderDialog::apply()
         m_window.Combo2->setCurrentIndex(position);
     m_window.txtStationID->setText(QString::number(m_finding->address));
     if (!fitsCommRate(m_finding->baud)) {
-        result->setText(QStringLiteral("已应用：地址 %1").arg(m_finding->address));
+        result->setText(QString::fromUtf8(text::kAddressApplied).arg(m_finding->address));
         return;
     }
     m_window.state.CommRate = static_cast<std::int16_t>(m_finding->baud); // the link runs at it from now on
-    result->setText(QStringLiteral("已应用：波特率 %1，地址 %2").arg(m_finding->baud).arg(m_finding->address));
+    result->setText(QString::fromUtf8(text::kFindingApplied).arg(m_finding->baud).arg(m_finding->address));
 }
 
 void SensorFinderDialog::save()

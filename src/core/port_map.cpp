@@ -1,8 +1,11 @@
 #include "core/port_map.h"
 
+#include "core/texts.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <initializer_list>
 
 namespace co2 {
 
@@ -18,6 +21,22 @@ std::optional<int> numberAfter(std::string_view text, std::string_view prefix)
     if (error != std::errc() || end != digits.data() + digits.size())
         return std::nullopt;
     return value;
+}
+
+// The text with %1, %2… replaced by the values in order.
+std::string fillIn(std::string_view pattern, std::initializer_list<std::string_view> values)
+{
+    std::string text;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        const std::size_t index = i + 1 < pattern.size() ? static_cast<std::size_t>(pattern[i + 1] - '1') : values.size();
+        if (pattern[i] == '%' && index < values.size()) {
+            text += values.begin()[index];
+            ++i;
+        } else {
+            text += pattern[i];
+        }
+    }
+    return text;
 }
 
 const PortLinkEntry *linkFor(int port, std::span<const PortLinkEntry> links)
@@ -83,9 +102,9 @@ std::string portToolTip(int port, std::span<const PortLinkEntry> links, std::str
         return std::string(builtInPath);
     std::string text = "ports/COM" + std::to_string(port) + " → " + link->target;
     if (link->resolved.empty())
-        return text + "（设备不存在）";
+        return text + text::kDeviceAbsent;
     if (link->resolved != link->target)
-        text += "（" + link->resolved + "）";
+        text += fillIn(text::kLinkReaches, {link->resolved});
     return text;
 }
 
@@ -94,23 +113,23 @@ std::string portMapReport(std::span<const SerialDeviceEntry> devices, std::span<
 {
     std::string report;
     if (devices.empty())
-        report += "未发现串口设备\n";
+        report += std::string(text::kNoSerialDevices) + "\n";
     for (const SerialDeviceEntry &device : devices) {
         const auto port = mappedPort(device, links);
-        report += device.systemPath + " → " + (port ? "COM" + std::to_string(*port) : std::string("未映射")) + "\n";
+        report += device.systemPath + " → " + (port ? "COM" + std::to_string(*port) : std::string(text::kNotMapped)) + "\n";
         if (!device.stableName.empty())
-            report += "  固定名称：" + device.stableName + "\n";
+            report += fillIn(text::kStableNameLine, {device.stableName}) + "\n";
         if (device.vendorId && device.productId) {
             char identity[16];
             std::snprintf(identity, sizeof identity, "%04x:%04x", *device.vendorId, *device.productId);
-            report += std::string("  USB：") + identity
-                + (device.serialNumber.empty() ? "" : "，序列号 " + device.serialNumber) + "\n";
+            report += fillIn(text::kUsbLine, {identity})
+                + (device.serialNumber.empty() ? "" : fillIn(text::kSerialNumberPart, {device.serialNumber})) + "\n";
         }
         if (!device.description.empty())
-            report += "  描述：" + device.description
-                + (device.manufacturer.empty() ? "" : "（" + device.manufacturer + "）") + "\n";
+            report += fillIn(text::kDescriptionLine, {device.description})
+                + (device.manufacturer.empty() ? "" : fillIn(text::kManufacturerPart, {device.manufacturer})) + "\n";
         if (device.permissionDenied)
-            report += "  无权打开（所属组 " + (device.ownerGroup.empty() ? std::string("root") : device.ownerGroup) + "）\n";
+            report += fillIn(text::kRefusedLine, {device.ownerGroup.empty() ? "root" : device.ownerGroup}) + "\n";
     }
     for (const PortLinkEntry &link : links) {
         const bool reachesPresent = std::any_of(devices.begin(), devices.end(), [&](const SerialDeviceEntry &d) {
@@ -121,21 +140,16 @@ std::string portMapReport(std::span<const SerialDeviceEntry> devices, std::span<
     }
     if (!mappable)
         return report;
-    report += "可映射的空闲端口：";
-    const std::vector<int> free = freePorts(devices, links);
-    for (std::size_t i = 0; i < free.size(); ++i)
-        report += (i ? " COM" : "COM") + std::to_string(free[i]);
-    return report + (free.empty() ? "无\n" : "\n");
+    std::string free;
+    for (const int n : freePorts(devices, links))
+        free += (free.empty() ? "COM" : " COM") + std::to_string(n);
+    return report + fillIn(text::kFreePortsLine, {free.empty() ? text::kNoFreePorts : free}) + "\n";
 }
 
 std::string permissionHint(std::string_view devicePath, std::string_view ownerGroup, std::string_view user)
 {
-    std::string text = "无权打开 " + std::string(devicePath) + "：";
-    if (ownerGroup.empty() || ownerGroup == "root")
-        return text + "该设备只允许 root 使用。请让管理员用 udev 规则把它交给 dialout 组，"
-                      "再执行 sudo usermod -aG dialout " + std::string(user) + "，然后注销并重新登录。";
-    return text + "该设备属于 " + std::string(ownerGroup) + " 组。请执行 sudo usermod -aG " + std::string(ownerGroup)
-        + " " + std::string(user) + " 把用户加入该组，然后注销并重新登录后生效。";
+    const bool rootOnly = ownerGroup.empty() || ownerGroup == "root";
+    return fillIn(rootOnly ? text::kRootPermissionHint : text::kGroupPermissionHint, {devicePath, ownerGroup, user});
 }
 
 } // namespace co2

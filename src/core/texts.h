@@ -108,4 +108,75 @@ inline constexpr char kReceiveLabel[] = "接收命令:";
 // footer
 inline constexpr char kFooter[] = "提示：本软件以MODBUS RTU协议（无校验，8位数据位，1位停止位）与传感器通讯。";
 
+// The port tools, opened from the observation window's menu. %1, %2… stand for the values filled in.
+inline constexpr char kPortMapEntry[] = "端口映射…";
+inline constexpr char kSensorFinderEntry[] = "查找传感器…";
+inline constexpr char kCloseButton[] = "关闭";
+
+// "端口映射", and the port map as `co2tool --ports` prints it
+inline constexpr char kPortMapTitle[] = "端口映射";
+inline constexpr char kDeviceColumn[] = "设备";
+inline constexpr char kMappedColumn[] = "映射为";
+inline constexpr char kStableNameColumn[] = "固定名称";
+inline constexpr char kUsbColumn[] = "USB 厂商:产品";
+inline constexpr char kSerialNumberColumn[] = "序列号";
+inline constexpr char kDescriptionColumn[] = "描述";
+inline constexpr char kMapToLabel[] = "把所选设备映射为";
+inline constexpr char kMapButton[] = "映射";
+inline constexpr char kUnmapButton[] = "删除映射";
+inline constexpr char kNoMapNeeded[] = "Windows 的串口名称由系统给出，无需映射。";
+inline constexpr char kNotMapped[] = "未映射";
+inline constexpr char kNoSerialDevices[] = "未发现串口设备";
+inline constexpr char kDeviceAbsent[] = "（设备不存在）";
+inline constexpr char kLinkReaches[] = "（%1）";
+inline constexpr char kStableNameLine[] = "  固定名称：%1";
+inline constexpr char kUsbLine[] = "  USB：%1";
+inline constexpr char kSerialNumberPart[] = "，序列号 %1";
+inline constexpr char kDescriptionLine[] = "  描述：%1";
+inline constexpr char kManufacturerPart[] = "（%1）";
+inline constexpr char kRefusedLine[] = "  无权打开（所属组 %1）";
+inline constexpr char kFreePortsLine[] = "可映射的空闲端口：%1";
+inline constexpr char kNoFreePorts[] = "无";
+inline constexpr char kCannotCreateFolder[] = "无法创建文件夹 %1。";
+inline constexpr char kNotALinkKept[] = "%1 不是链接，未替换它。";
+inline constexpr char kCannotLink[] = "无法创建链接 %1 → %2。";
+inline constexpr char kNotALink[] = "%1 不是链接。";
+inline constexpr char kCannotRemove[] = "无法删除 %1。";
+// A device the system refuses this user: %1 the device, %2 the group that owns it, %3 the user.
+inline constexpr char kGroupPermissionHint[] =
+    "无权打开 %1：该设备属于 %2 组。请执行 sudo usermod -aG %2 %3 把用户加入该组，然后注销并重新登录后生效。";
+inline constexpr char kRootPermissionHint[] = "无权打开 %1：该设备只允许 root 使用。请让管理员用 udev 规则把它交给 "
+                                              "dialout 组，再执行 sudo usermod -aG dialout %3，然后注销并重新登录。";
+
+// "查找传感器"
+inline constexpr char kSensorFinderTitle[] = "查找传感器";
+inline constexpr char kFinderPort[] = "串口：COM%1（%2）";
+inline constexpr char kRateSeparator[] = "、";
+inline constexpr char kOtherRates[] = "同时尝试 %1 波特";
+inline constexpr char kAddressRangeLabel[] = "地址范围";
+inline constexpr char kAddressRangeTo[] = "至";
+// %1 the rates, %2 and %3 the address range, %4 and %5 the shortest and longest time out per try,
+// %6 the number of tries, %7 the worst case in seconds.
+inline constexpr char kFinderPlan[] =
+    "先以 %1 波特各读一次地址（发往地址 250，任何地址的传感器都会应答）；都无应答时再在每个波特率下向地址 %2 至 %3 "
+    "逐个发送测量查询。每次尝试最多等待 %4–%5 毫秒（随波特率而定），共 %6 次尝试，最坏情况约需 %7 秒。"
+    "查找只读取，不写入传感器。";
+inline constexpr char kStartSearchButton[] = "开始查找";
+inline constexpr char kCancelSearchButton[] = "取消查找";
+inline constexpr char kApplyButton[] = "应用";
+inline constexpr char kSaveButton[] = "保存";
+inline constexpr char kApplyTip[] = "把找到的波特率和地址填入主窗口的“波特率”和“设备地址”";
+inline constexpr char kSaveTip[] = "应用后按“保存设置”的步骤保存串口号和波特率";
+inline constexpr char kFinderCannotOpen[] = "无法打开 COM%1（%2）。";
+inline constexpr char kFinderPortHint[] = "请确认设备已连接，且未被其他程序占用。";
+inline constexpr char kSearching[] = "正在查找…";
+inline constexpr char kSensorFound[] = "找到传感器：波特率 %1，地址 %2";
+inline constexpr char kRateAboveLink[] = "。本工具的串口最高只用 32767 波特：应用时只填入地址。";
+inline constexpr char kRateNotListed[] = "。该波特率不在“波特率”列表中：应用后本次连接使用它，但无法保存。";
+inline constexpr char kSensorNotFound[] = "未找到传感器";
+inline constexpr char kSearchCancelled[] = "已取消查找";
+inline constexpr char kSearchPortLost[] = "串口已断开，查找中止";
+inline constexpr char kAddressApplied[] = "已应用：地址 %1";
+inline constexpr char kFindingApplied[] = "已应用：波特率 %1，地址 %2";
+
 } // namespace co2::text

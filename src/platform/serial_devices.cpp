@@ -1,3 +1,4 @@
+#include "core/texts.h"
 #include "platform/serial_devices.h"
 
 #include <QDir>
@@ -25,7 +26,7 @@ namespace {
 
 const QString kStableNames = QStringLiteral("/dev/serial/by-id");
 
-std::string text(const QString &s)
+std::string toStd(const QString &s)
 {
     return s.toStdString();
 }
@@ -92,8 +93,8 @@ std::vector<SerialDeviceEntry> presentSerialDevices()
             if (status != ERROR_SUCCESS || type != REG_SZ)
                 continue;
             SerialDeviceEntry device;
-            device.systemPath = text(QString::fromWCharArray(port, int(portBytes / sizeof(wchar_t))).remove(QChar(0)));
-            device.description = text(QString::fromWCharArray(name, int(nameLength)));
+            device.systemPath = toStd(QString::fromWCharArray(port, int(portBytes / sizeof(wchar_t))).remove(QChar(0)));
+            device.description = toStd(QString::fromWCharArray(name, int(nameLength)));
             devices.push_back(std::move(device));
         }
         RegCloseKey(map);
@@ -101,16 +102,16 @@ std::vector<SerialDeviceEntry> presentSerialDevices()
 #else
     for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts()) {
         SerialDeviceEntry device;
-        device.systemPath = text(info.systemLocation());
-        device.stableName = text(stableNameOf(info.systemLocation()));
+        device.systemPath = toStd(info.systemLocation());
+        device.stableName = toStd(stableNameOf(info.systemLocation()));
         if (info.hasVendorIdentifier())
             device.vendorId = info.vendorIdentifier();
         if (info.hasProductIdentifier())
             device.productId = info.productIdentifier();
-        device.serialNumber = text(info.serialNumber());
-        device.description = text(info.description());
-        device.manufacturer = text(info.manufacturer());
-        device.ownerGroup = text(ownerGroup(info.systemLocation()));
+        device.serialNumber = toStd(info.serialNumber());
+        device.description = toStd(info.description());
+        device.manufacturer = toStd(info.manufacturer());
+        device.ownerGroup = toStd(ownerGroup(info.systemLocation()));
         device.permissionDenied = accessDenied(info.systemLocation());
         devices.push_back(std::move(device));
     }
@@ -131,7 +132,7 @@ std::vector<PortLinkEntry> portLinks(const QString &programDir)
         const auto match = portName.match(entry.fileName());
         if (!match.hasMatch() || !entry.isSymLink())
             continue;
-        links.push_back({match.captured(1).toInt(), text(entry.symLinkTarget()), text(entry.canonicalFilePath())});
+        links.push_back({match.captured(1).toInt(), toStd(entry.symLinkTarget()), toStd(entry.canonicalFilePath())});
     }
     std::sort(links.begin(), links.end(), [](const PortLinkEntry &a, const PortLinkEntry &b) { return a.port < b.port; });
     return links;
@@ -140,17 +141,17 @@ std::vector<PortLinkEntry> portLinks(const QString &programDir)
 QString mapPort(const QString &programDir, int n, const QString &target)
 {
     if (!portLinksSupported())
-        return QStringLiteral("Windows 的串口名称由系统给出，无需映射。");
+        return QString::fromUtf8(text::kNoMapNeeded);
     const QDir folder(programDir);
     if (!folder.mkpath(QStringLiteral("ports")))
-        return QStringLiteral("无法创建文件夹 %1。").arg(portsDir(programDir));
+        return QString::fromUtf8(text::kCannotCreateFolder).arg(portsDir(programDir));
     const QString link = QDir(portsDir(programDir)).filePath(QStringLiteral("COM%1").arg(n));
     const QFileInfo existing(link);
     if (existing.exists() && !existing.isSymLink())
-        return QStringLiteral("%1 不是链接，未替换它。").arg(link);
+        return QString::fromUtf8(text::kNotALinkKept).arg(link);
     QFile::remove(link);
     if (!QFile::link(target, link))
-        return QStringLiteral("无法创建链接 %1 → %2。").arg(link, target);
+        return QString::fromUtf8(text::kCannotLink).arg(link, target);
     return {};
 }
 
@@ -158,8 +159,8 @@ QString unmapPort(const QString &programDir, int n)
 {
     const QString link = QDir(portsDir(programDir)).filePath(QStringLiteral("COM%1").arg(n));
     if (!QFileInfo(link).isSymLink())
-        return QStringLiteral("%1 不是链接。").arg(link);
-    return QFile::remove(link) ? QString() : QStringLiteral("无法删除 %1。").arg(link);
+        return QString::fromUtf8(text::kNotALink).arg(link);
+    return QFile::remove(link) ? QString() : QString::fromUtf8(text::kCannotRemove).arg(link);
 }
 
 QString permissionHintFor(const QString &devicePath)
@@ -171,7 +172,7 @@ QString permissionHintFor(const QString &devicePath)
     const QString device = QFileInfo(devicePath).canonicalFilePath();
     if (device.isEmpty() || !accessDenied(device))
         return {};
-    return QString::fromStdString(permissionHint(text(device), text(ownerGroup(device)), text(userName())));
+    return QString::fromStdString(permissionHint(toStd(device), toStd(ownerGroup(device)), toStd(userName())));
 #endif
 }
 
