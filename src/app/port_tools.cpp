@@ -9,7 +9,6 @@
 
 #include <QComboBox>
 
-
 namespace co2 {
 
 PortTools::PortTools(frmMain &window, SerialFacility &port, SerialLink &link, const QString &programDir,
