@@ -6,10 +6,11 @@
 // The programs it runs (co2tool, virtual-sensor, modbus_peer, bare_window and the start-up probe)
 // are taken from its own folder, which is also the program folder of that co2tool.
 
+#include "event_timing.h"
 #include "report.h"
 #include "runs.h"
 
-#include <QApplication>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QTextStream>
@@ -23,7 +24,7 @@ int main(int argc, char *argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    TimedApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 3) {
         std::fprintf(stderr, "usage: co2bench SECONDS REPORT.md [BAUD...]\n");

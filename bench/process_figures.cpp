@@ -35,6 +35,19 @@ long long cpuNs(const QString &pid)
     return total;
 }
 
+long long voluntarySwitches(const QString &pid)
+{
+    const QString tasks = QStringLiteral("/proc/%1/task").arg(pid);
+    long long total = 0;
+    for (const QString &task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        for (const QByteArray &line : readAll(tasks + QLatin1Char('/') + task + QStringLiteral("/status")).split('\n')) {
+            if (line.startsWith("voluntary_ctxt_switches:"))
+                total += line.mid(24).trimmed().toLongLong();
+        }
+    }
+    return total;
+}
+
 long long monotonicNs()
 {
     timespec now{};

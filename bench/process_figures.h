@@ -1,5 +1,6 @@
 #pragma once
-// What /proc tells about a process: resident memory and CPU time (user + sys, every thread).
+// What /proc tells about a process: resident memory, CPU time (user + sys, every thread) and
+// wake-ups.
 
 #include <QByteArray>
 #include <QString>
@@ -10,6 +11,9 @@ namespace co2::bench {
 long residentKb(const QString &pid = QStringLiteral("self"));
 // Time on a CPU in ns over all threads (the first field of each task's schedstat).
 long long cpuNs(const QString &pid = QStringLiteral("self"));
+// Times any thread of the process gave up the CPU to wait (voluntary context switches): its
+// wake-ups.
+long long voluntarySwitches(const QString &pid = QStringLiteral("self"));
 // CLOCK_MONOTONIC in ns, the clock the start-up probe reports in.
 long long monotonicNs();
 

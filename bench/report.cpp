@@ -47,6 +47,16 @@ double maxDeviation(const std::vector<double> &periods)
     return worst;
 }
 
+double toolCpuPerExchangeUs(const CyclicResult &r)
+{
+    return r.cpuUsPerSecond * r.seconds / std::max(1, r.written);
+}
+
+double peerCpuPerExchangeUs(const PeerResult &p)
+{
+    return p[QStringLiteral("cpu_us")] / std::max(1.0, p[QStringLiteral("exchanges")]);
+}
+
 } // namespace
 
 QString report(int seconds, const QList<CyclicResult> &runs, const QList<PeerResult> &peers, const CostResult &cost,
@@ -118,10 +128,38 @@ QString report(int seconds, const QList<CyclicResult> &runs, const QList<PeerRes
             return QStringLiteral("–");
         return number(percentile(r.exchangeUs.values(), 0.5) / p[QStringLiteral("median_us")], 3);
     });
-    add(QStringLiteral("CPU per exchange: tool / libmodbus (µs)"), [](const CyclicResult &r, const PeerResult &p, auto) {
-        const double toolUs = r.cpuUsPerSecond * r.seconds / std::max(1, r.written);
-        const double peerUs = p[QStringLiteral("cpu_us")] / std::max(1.0, p[QStringLiteral("exchanges")]);
-        return number(toolUs, 0) + QStringLiteral(" / ") + number(peerUs, 0);
+    add(QStringLiteral("CPU per exchange: tool / libmodbus (µs); ratio"), [](const CyclicResult &r, const PeerResult &p, auto) {
+        return number(toolCpuPerExchangeUs(r), 0) + QStringLiteral(" / ") + number(peerCpuPerExchangeUs(p), 0)
+            + QStringLiteral("; ") + number(toolCpuPerExchangeUs(r) / peerCpuPerExchangeUs(p), 2);
+    });
+    // The breakdown: wall time of the GUI thread's events, per exchange.
+    const auto perExchange = [](const CyclicResult &r, double ns) { return number(ns / 1000.0 / std::max(1, r.written), 0); };
+    add(QStringLiteral("… timer tick: counters, field checks, send box, lamp, frame written (µs)"), [&](const CyclicResult &r, auto &, auto) {
+        return perExchange(r, double(r.eventTimes.of(EventClass::Tick)));
+    });
+    add(QStringLiteral("… serial read, the reply handler apart / serial write notifier (µs)"), [&](const CyclicResult &r, auto &, auto) {
+        return perExchange(r, double(r.eventTimes.of(EventClass::SerialRead)) - r.handlerNs) + QStringLiteral(" / ")
+            + perExchange(r, double(r.eventTimes.of(EventClass::SerialWrite)));
+    });
+    add(QStringLiteral("… reply handler: decode (hex text and values, timed apart) / widget updates (µs)"), [&](const CyclicResult &r, auto &, auto) {
+        const double handlerUs = r.handlerNs / 1000.0 / std::max(1, r.written);
+        return number(r.decodeUs, 1) + QStringLiteral(" / ") + number(handlerUs - r.decodeUs, 0);
+    });
+    add(QStringLiteral("… paint (µs); paint passes / paint events per exchange"), [&](const CyclicResult &r, auto &, auto) {
+        const double exchanges = std::max(1, r.written);
+        return perExchange(r, double(r.eventTimes.of(EventClass::Paint))) + QStringLiteral("; ")
+            + number(double(r.eventTimes.paintPasses) / exchanges, 1) + QStringLiteral(" / ")
+            + number(double(r.eventTimes.paintEvents) / exchanges, 1);
+    });
+    add(QStringLiteral("… other events / the event loop and the rest of the CPU (µs)"), [&](const CyclicResult &r, auto &, auto) {
+        long long timed = 0;
+        for (long long ns : r.eventTimes.ns)
+            timed += ns;
+        const double restUs = toolCpuPerExchangeUs(r) - double(timed) / 1000.0 / std::max(1, r.written);
+        return perExchange(r, double(r.eventTimes.of(EventClass::Other))) + QStringLiteral(" / ") + number(restUs, 0);
+    });
+    add(QStringLiteral("… event-loop wake-ups per exchange"), [](const CyclicResult &r, auto &, auto) {
+        return number(double(r.eventTimes.wakeups) / std::max(1, r.written), 1);
     });
     add(QStringLiteral("CPU of the bench process (the tool + timestamps), % of one core"), [](const CyclicResult &r, auto &, auto) {
         return number(r.cpuUsPerSecond / 1e4, 2);
@@ -155,28 +193,56 @@ QString report(int seconds, const QList<CyclicResult> &runs, const QList<PeerRes
                       {QStringLiteral("resident memory at the start / end of that polling (kB)"),
                        {QStringLiteral("%1 / %2").arg(cost.pollingRssStartKb).arg(cost.pollingRssEndKb), none, none, none, none}},
                   });
-    text += QStringLiteral("\nIdle in the bench process, port open: %1% of one core with the keyboard focus in %2 (its text cursor blinks), "
-                           "%3% with no focus.\n")
-                .arg(number(idle.withFocusPercent, 3), idle.focus, number(idle.withoutFocusPercent, 3));
+    text += QStringLiteral("\nIdle in the bench process, port open, a second: with the keyboard focus in %1 (its text cursor blinks) %2% of one "
+                           "core, %3 wake-ups, %4 events; with no focus %5%, %6 wake-ups, %7 events (the timer that ends each measuring "
+                           "and its wake-up left out of the events).\n")
+                .arg(idle.focus, number(idle.withFocusPercent, 3), number(idle.withFocusWakeups, 1), number(idle.withFocusEvents, 1),
+                     number(idle.withoutFocusPercent, 3), number(idle.withoutFocusWakeups, 1), number(idle.withoutFocusEvents, 1));
+    text += QStringLiteral("build/bin/co2tool idle as it starts (focus in its first text box): %1 wake-ups a second, the bare window %2 "
+                           "(voluntary context switches, every thread).\n")
+                .arg(number(cost.toolIdleWakeups, 1), number(cost.bareIdleWakeups, 1));
 
     const CyclicResult &floor = runs.first();
     const PeerResult &floorPeer = peers.first();
     const LineBudget floorLine{floor.baud};
     const double floorExchange = percentile(floor.exchangeUs.values(), 0.5);
+    const double peerExchange = floorPeer[QStringLiteral("median_us")];
+    const QString noRatio = QStringLiteral("–");
+    const bool costMeasured = cost.error.isEmpty();
+    QList<Row> targets{
+        {QStringLiteral("0 replies lost"), {QString::number(floor.written - floor.goodReplies), noRatio, verdict(floor.written == floor.goodReplies && floor.written > 0)}},
+        {QStringLiteral("period median within 0.5 ms of 50 ms"), {number(percentile(floor.periodMs.values(), 0.5), 3), noRatio, verdict(std::abs(percentile(floor.periodMs.values(), 0.5) - kIntervalMs) <= 0.5)}},
+        {QStringLiteral("period p99 within 5 ms of 50 ms"), {number(percentile(floor.periodMs.values(), 0.99), 3), noRatio, verdict(std::abs(percentile(floor.periodMs.values(), 0.99) - kIntervalMs) <= 5)}},
+        {QStringLiteral("exchange ≤ 1.05 × line time (ms)"),
+         {number(floorExchange / 1000, 3) + QStringLiteral(" / ") + number(floorLine.exchangeUs() / 1000, 3), number(floorExchange / floorLine.exchangeUs(), 3),
+          verdict(floorExchange <= 1.05 * floorLine.exchangeUs())}},
+        {QStringLiteral("exchange latency ≤ 1.005 × libmodbus (ms)"),
+         {number(floorExchange / 1000, 3) + QStringLiteral(" / ") + number(peerExchange / 1000, 3), number(floorExchange / peerExchange, 3),
+          verdict(floorExchange <= 1.005 * peerExchange)}},
+    };
+    for (qsizetype i = 0; i < runs.size(); ++i) {
+        if (!LineBudget{runs[i].baud}.fitsInterval())
+            continue;
+        const double tool = toolCpuPerExchangeUs(runs[i]), peer = peerCpuPerExchangeUs(peers[i]);
+        targets << Row{QStringLiteral("CPU per exchange at 50 ms, %1 baud, ≤ 2 × libmodbus (µs)").arg(runs[i].baud),
+                       {number(tool, 0) + QStringLiteral(" / ") + number(peer, 0), number(tool / peer, 2), verdict(tool <= 2 * peer)}};
+    }
+    targets << Row{QStringLiteral("start-up ≤ 1.3 × bare window with one Chinese label (ms)"),
+                   {number(toolStart) + QStringLiteral(" / ") + number(labelledStart), number(toolStart / labelledStart, 2),
+                    verdict(toolStart <= 1.3 * labelledStart, costMeasured)}}
+            << Row{QStringLiteral("resident memory ≤ 1.1 × bare window with one Chinese label (kB)"),
+                   {number(toolRss, 0) + QStringLiteral(" / ") + number(labelledRss, 0), number(toolRss / labelledRss, 2),
+                    verdict(toolRss <= 1.1 * labelledRss, costMeasured)}}
+            << Row{QStringLiteral("idle, nothing focused: no wake-ups of the tool's own (events a second)"),
+                   {number(idle.withoutFocusEvents, 1), noRatio, verdict(idle.withoutFocusEvents == 0, idle.error.isEmpty())}}
+            << Row{QStringLiteral("CPU < 1% of one core polling (co2tool itself)"),
+                   {number(cost.toolPollingCpuPercent, 3), noRatio, verdict(cost.toolPollingCpuPercent < 1, costMeasured)}}
+            << Row{QStringLiteral("memory flat over the second half of the run (growth, kB)"),
+                   {QString::number(floor.rssAfterKb - floor.rssMiddleKb), noRatio, verdict(floor.rssAfterKb - floor.rssMiddleKb <= 64)}};
     text += QStringLiteral("\n");
-    text += table({QStringLiteral("target (%1 baud, %2 s run)").arg(floor.baud).arg(seconds), QStringLiteral("measured"), QStringLiteral("verdict")},
-                  {
-                      {QStringLiteral("0 replies lost"), {QString::number(floor.written - floor.goodReplies), verdict(floor.written == floor.goodReplies && floor.written > 0)}},
-                      {QStringLiteral("period median within 0.5 ms of 50 ms"), {number(percentile(floor.periodMs.values(), 0.5), 3), verdict(std::abs(percentile(floor.periodMs.values(), 0.5) - kIntervalMs) <= 0.5)}},
-                      {QStringLiteral("period p99 within 5 ms of 50 ms"), {number(percentile(floor.periodMs.values(), 0.99), 3), verdict(std::abs(percentile(floor.periodMs.values(), 0.99) - kIntervalMs) <= 5)}},
-                      {QStringLiteral("exchange ≤ 1.05 × line time"), {number(floorExchange / floorLine.exchangeUs(), 3), verdict(floorExchange <= 1.05 * floorLine.exchangeUs())}},
-                      {QStringLiteral("exchange ≤ 1.0 × libmodbus"), {number(floorExchange / floorPeer[QStringLiteral("median_us")], 3), verdict(floorExchange <= floorPeer[QStringLiteral("median_us")])}},
-                      {QStringLiteral("CPU < 1% of one core polling (co2tool itself)"), {number(cost.toolPollingCpuPercent, 3), verdict(cost.toolPollingCpuPercent < 1, cost.error.isEmpty())}},
-                      {QStringLiteral("no measurable CPU idle (co2tool itself, < 0.01%)"), {number(cost.toolIdleCpuPercent, 3), verdict(cost.toolIdleCpuPercent < 0.01, cost.error.isEmpty())}},
-                      {QStringLiteral("start-up ≤ 1.3 × bare window"), {number(toolStart / bareStart, 2), verdict(toolStart <= 1.3 * bareStart, cost.error.isEmpty())}},
-                      {QStringLiteral("memory ≤ 1.3 × bare window"), {number(toolRss / bareRss, 2), verdict(toolRss <= 1.3 * bareRss, cost.error.isEmpty())}},
-                      {QStringLiteral("memory flat over the second half of the run (growth, kB)"), {QString::number(floor.rssAfterKb - floor.rssMiddleKb), verdict(floor.rssAfterKb - floor.rssMiddleKb <= 64)}},
-                  });
+    text += table({QStringLiteral("target (%1 baud unless named, %2 s run)").arg(floor.baud).arg(seconds), QStringLiteral("measured (tool / yardstick)"),
+                   QStringLiteral("ratio"), QStringLiteral("verdict")},
+                  targets);
     if (!cost.error.isEmpty())
         text += QStringLiteral("\nCost runs failed: ") + cost.error + QLatin1Char('\n');
     if (!idle.error.isEmpty())

@@ -5,6 +5,7 @@
 #include "app/co2_tool.h"
 #include "app/frm_main.h"
 #include "core/frame.h"
+#include "core/measurement.h"
 #include "logging_serial_facility.h"
 #include "recorded_message_boxes.h"
 #include <QApplication>
@@ -36,10 +37,12 @@ using co2::test::Clock;
 
 namespace {
 
-QCoreApplication &app()
+TimedApplication &app()
 {
-    return *QCoreApplication::instance();
+    return *static_cast<TimedApplication *>(QCoreApplication::instance());
 }
+
+bool g_ownFontSetup = false;
 
 QString programDir()
 {
@@ -104,7 +107,34 @@ protected:
 
 
 
+// What the reply handler computes without touching the window: the receive box's hex text and
+// the measurement decoder's values, for a two-register reply.
+double decodeUs(const std::string &startText)
+{
+    const std::uint8_t reply[] = {0x01, 0x03, 0x04, 0x01, 0x90, 0x00, 0x0A, 0xBA, 0x3C};
+    constexpr int kRounds = 20000;
+    std::size_t keep = 0;
+    const Clock::time_point start = Clock::now();
+    for (int i = 0; i < kRounds; ++i)
+        keep += receiveText(reply).size() + decodeMeasurement(reply, startText).texts.size();
+    const double us = std::chrono::duration<double, std::micro>(Clock::now() - start).count() / kRounds;
+    return keep > 0 ? us : 0;
+}
+
 } // namespace
+
+void setOwnFontSetup(bool taken)
+{
+    g_ownFontSetup = taken;
+}
+
+QProcessEnvironment inheritedEnvironment()
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (g_ownFontSetup)
+        env.remove(QStringLiteral("FONTCONFIG_FILE"));
+    return env;
+}
 
 CyclicResult cyclicRun(long baud, int seconds, const QString &logPath)
 {
@@ -151,6 +181,7 @@ CyclicResult cyclicRun(long baud, int seconds, const QString &logPath)
     };
     port.onHandled = [&](Clock::time_point raised, Clock::time_point at, const QByteArray &taken) {
         ++result.events;
+        result.handlerNs += double(std::chrono::duration_cast<std::chrono::nanoseconds>(at - raised).count());
         result.handlerUs.add(std::chrono::duration<double, std::micro>(at - raised).count());
         const auto *data = reinterpret_cast<const std::uint8_t *>(taken.constData());
         if (!isMeasurementReply(taken)
@@ -173,10 +204,12 @@ CyclicResult cyclicRun(long baud, int seconds, const QString &logPath)
     const long long cpuStart = ownCpuUs();
     const Clock::time_point start = Clock::now();
     w.txtTimerSet->setText(QString::number(kIntervalMs));
+    app().start();
     w.cmdOneM->click();
     QTimer::singleShot(seconds * 500, [&] { result.rssMiddleKb = residentKb(); });
     runEventLoopFor(seconds * 1000);
     w.cmdStopOnce->click();
+    result.eventTimes = app().stop();
     const long long cpuUs = ownCpuUs() - cpuStart;
     result.seconds = std::chrono::duration<double>(Clock::now() - start).count();
     result.cpuUsPerSecond = double(cpuUs) / result.seconds;
@@ -195,6 +228,7 @@ CyclicResult cyclicRun(long baud, int seconds, const QString &logPath)
             ++result.sensorAnswered;
     }
     result.sensorIgnored = sensor.ignoredLines();
+    result.decodeUs = decodeUs(w.txtStartID->text().toStdString());
     return result;
 }
 
@@ -214,17 +248,28 @@ IdleResult idleRun(const QString &logPath)
     tool.load();
     tool.window().show();
     runEventLoopFor(1000);
-    auto cpuPercentOver = [](int ms) {
+    auto cpuPercentOver = [](int ms, double &wakeupsPerSecond, double &eventsPerSecond) {
+        // The timer that ends the measuring is made before counting starts.
+        QEventLoop loop;
+        QTimer end;
+        end.setSingleShot(true);
+        QObject::connect(&end, &QTimer::timeout, &loop, &QEventLoop::quit);
+        end.start(ms);
         const long long start = ownCpuUs();
-        runEventLoopFor(ms);
+        app().start();
+        loop.exec();
+        const EventTotals totals = app().stop();
+        wakeupsPerSecond = double(totals.wakeups) * 1000.0 / ms;
+        eventsPerSecond = double(std::max(0LL, totals.delivered - 1)) * 1000.0 / ms;
         return double(ownCpuUs() - start) / (ms * 10.0);
     };
     QWidget *focus = QApplication::focusWidget();
     result.focus = focus ? focus->objectName() : QStringLiteral("none");
-    result.withFocusPercent = cpuPercentOver(kIdleSeconds * 500);
+    result.withFocusPercent = cpuPercentOver(kIdleSeconds * 500, result.withFocusWakeups, result.withFocusEvents);
     if (focus)
         focus->clearFocus();
-    result.withoutFocusPercent = cpuPercentOver(kIdleSeconds * 500);
+    runEventLoopFor(500); // the box repaints without its text cursor
+    result.withoutFocusPercent = cpuPercentOver(kIdleSeconds * 500, result.withoutFocusWakeups, result.withoutFocusEvents);
     return result;
 }
 
@@ -272,7 +317,7 @@ public:
         : m_probeOut(probeOut)
     {
         QFile::remove(probeOut);
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        QProcessEnvironment env = inheritedEnvironment();
         env.insert(QStringLiteral("LD_PRELOAD"), program(QStringLiteral("libco2startupprobe.so")));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("CO2_PROBE_OUT"), probeOut);
@@ -332,12 +377,16 @@ private:
 
 
 
-double cpuPercentOver(const QString &pid, int seconds)
+double cpuPercentOver(const QString &pid, int seconds, double *wakeupsPerSecond = nullptr)
 {
     const long long startNs = cpuNs(pid);
+    const long long startSwitches = voluntarySwitches(pid);
     const long long startWall = monotonicNs();
     QThread::sleep(seconds);
-    return 100.0 * double(cpuNs(pid) - startNs) / double(monotonicNs() - startWall);
+    const double wallNs = double(monotonicNs() - startWall);
+    if (wakeupsPerSecond)
+        *wakeupsPerSecond = double(voluntarySwitches(pid) - startSwitches) * 1e9 / wallNs;
+    return 100.0 * double(cpuNs(pid) - startNs) / wallNs;
 }
 
 } // namespace
@@ -380,14 +429,18 @@ CostResult costRuns(int pollingSeconds, const QString &workDir)
         }
     }
 
-    for (auto [path, into] : {std::pair{tool, &result.toolIdleCpuPercent}, std::pair{bare, &result.bareIdleCpuPercent}}) {
+    const struct {
+        QString path;
+        double *cpu, *wakeups;
+    } idlers[] = {{tool, &result.toolIdleCpuPercent, &result.toolIdleWakeups}, {bare, &result.bareIdleCpuPercent, &result.bareIdleWakeups}};
+    for (const auto &[path, cpu, wakeups] : idlers) {
         ProbedProcess p(path, {}, probeOut, {});
         if (!p.waitShown()) {
             result.error = QStringLiteral("no window from ") + path;
             return result;
         }
         QThread::sleep(2);
-        *into = cpuPercentOver(p.pid(), kIdleSeconds);
+        *cpu = cpuPercentOver(p.pid(), kIdleSeconds, wakeups);
     }
 
     ProbedProcess polling(tool, {}, probeOut, {{QStringLiteral("CO2_PROBE_INTERVAL"), QString::number(kIntervalMs)}});

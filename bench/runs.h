@@ -2,7 +2,10 @@
 // The benchmark's runs: the tool polling the virtual sensor, the window idle, a libmodbus client
 // on the same sensor, and the start-up, memory and CPU of the programs; what each one measured.
 
+#include "event_timing.h"
+
 #include <QByteArray>
+#include <QProcessEnvironment>
 #include <QMap>
 #include <QString>
 
@@ -63,6 +66,9 @@ struct CyclicResult {
     Samples writeDelayUs; // frame queued -> written from the event loop
     Samples handlerUs;    // the reply handler, receive event -> value shown
     double cpuUsPerSecond = 0;
+    EventTotals eventTimes; // the GUI thread's events over the run
+    double handlerNs = 0;   // all receive events, handler entry to return
+    double decodeUs = 0;    // hex text and decoding of one reply, timed apart from the window
     long rssBeforeKb = 0, rssMiddleKb = 0, rssAfterKb = 0;
     QString error;
 };
@@ -72,6 +78,10 @@ struct CyclicResult {
 struct IdleResult {
     QString focus;
     double withFocusPercent = 0, withoutFocusPercent = 0;
+    // Per second: returns of the event loop from its wait, and the events it delivered, without
+    // the timer event that ends the measuring.
+    double withFocusWakeups = 0, withoutFocusWakeups = 0;
+    double withFocusEvents = 0, withoutFocusEvents = 0;
     QString error;
 };
 
@@ -90,6 +100,7 @@ struct StartupResult {
 struct CostResult {
     StartupResult tool, bare, labelled;
     double toolIdleCpuPercent = 0, bareIdleCpuPercent = 0;
+    double toolIdleWakeups = 0, bareIdleWakeups = 0; // per second, every thread
     double toolPollingCpuPercent = 0;
     double pollingSeconds = 0;
     int pollingRequests = 0;
@@ -107,5 +118,10 @@ PeerResult peerRun(long baud, int seconds, const QString &logPath);
 CostResult costRuns(int pollingSeconds, const QString &workDir);
 
 bool writeFile(const QString &path, const QByteArray &content);
+
+// The environment of the programs the benchmark starts: without the font setup it took for the
+// window in its own process, so that they find their fonts themselves.
+QProcessEnvironment inheritedEnvironment();
+void setOwnFontSetup(bool taken);
 
 } // namespace co2::bench
