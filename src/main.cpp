@@ -2,6 +2,7 @@
 #include "app/command_line.h"
 #include "app/frm_main.h"
 #include "app/port_tools.h"
+#include "platform/bundled_fonts.h"
 #include "platform/console_output.h"
 #include "platform/message_box.h"
 #include "platform/serial_facility.h"
@@ -27,9 +28,12 @@ QStringList argumentsOf(int argc, char *argv[])
 int main(int argc, char *argv[])
 {
     // An answer on the console starts no window system, so it works without a display.
-    const std::unique_ptr<QCoreApplication> app = co2::startsWindow(argumentsOf(argc, argv))
-        ? std::make_unique<QApplication>(argc, argv)
-        : std::make_unique<QCoreApplication>(argc, argv);
+    const bool window = co2::startsWindow(argumentsOf(argc, argv));
+    // Fonts are found before the first control asks for one.
+    if (window)
+        co2::useBundledFonts(co2::runningProgramDir());
+    const std::unique_ptr<QCoreApplication> app = window ? std::make_unique<QApplication>(argc, argv)
+                                                         : std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("co2tool"));
     QCoreApplication::setApplicationVersion(QStringLiteral(CO2TOOL_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("co2tool"));
