@@ -2,15 +2,25 @@
 
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPaintEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRawFont>
 #include <QScreen>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QWheelEvent>
+
+#include <algorithm>
+#include <optional>
 
 namespace co2 {
 namespace {
@@ -57,6 +67,75 @@ void fillBackground(QWidget *widget)
     widget->setAutoFillBackground(true);
 }
 
+// A control whose text changes with every exchange: of fixed size, so that a new text asks no
+// layout of its container.
+void keepSize(QWidget *widget)
+{
+    widget->setFixedSize(widget->size());
+}
+
+// A frame with controls in it that change with every exchange: each change repaints the frame
+// behind the control, so the frame keeps what the style drew (caption, border, shading) and
+// repaints from that copy. The copy is drawn again when the frame's look can have changed.
+class StillFrame final : public QGroupBox {
+public:
+    using QGroupBox::QGroupBox;
+
+protected:
+    void changeEvent(QEvent *event) override
+    {
+        m_look = QImage();
+        QGroupBox::changeEvent(event);
+    }
+
+    void paintEvent(QPaintEvent *event) override
+    {
+        QPainter painter(this);
+        // The copy is made in the pixel format of what it is drawn onto, by the same drawing as
+        // the frame's own, so drawing it gives exactly the same pixels.
+        const QPaintDevice *target = painter.paintEngine() ? painter.paintEngine()->paintDevice() : nullptr;
+        const QImage::Format format = target && target->devType() == QInternal::Image
+            ? static_cast<const QImage *>(target)->format()
+            : QImage::Format_ARGB32_Premultiplied;
+        const qreal ratio = target ? target->devicePixelRatio() : devicePixelRatioF();
+        if (m_copying || m_look.isNull() || m_look.format() != format || m_look.devicePixelRatio() != ratio
+            || m_look.deviceIndependentSize() != QSizeF(size()) || m_lookTitle != title()) {
+            painter.end();
+            QGroupBox::paintEvent(event);
+            if (!m_copying)
+                QMetaObject::invokeMethod(this, [this, format, ratio] { copyLook(format, ratio); }, Qt::QueuedConnection);
+            return;
+        }
+        painter.drawImage(0, 0, m_look);
+    }
+
+private:
+    // Outside any paint event: drawing a widget from inside its own paint event is refused.
+    void copyLook(QImage::Format format, qreal ratio)
+    {
+        QImage look(size() * ratio, format);
+        look.setDevicePixelRatio(ratio);
+        m_copying = true;
+        render(&look, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+        m_copying = false;
+        m_look = look;
+        m_lookTitle = title();
+    }
+
+    QImage m_look;
+    QString m_lookTitle;
+    bool m_copying = false;
+};
+
+// The send and receive boxes lay out a new hex text with every exchange: glyph by glyph, without
+// the shaping such text has no need of (the same pixels, in a fraction of the time).
+void layOutWithoutShaping(QWidget *box)
+{
+    QFont font = box->font();
+    font.setStyleStrategy(QFont::PreferNoShaping);
+    box->setFont(font);
+}
+
 void setTextColour(QWidget *widget, const QColor &colour)
 {
     QPalette palette = widget->palette();
@@ -64,17 +143,19 @@ void setTextColour(QWidget *widget, const QColor &colour)
     widget->setPalette(palette);
 }
 
+template <class Frame = QGroupBox>
 QGroupBox *frame(QWidget *parent, const QString &name, const QString &caption, const QRect &geometry)
 {
-    auto *box = place<QGroupBox>(parent, name, geometry);
+    auto *box = place<Frame>(parent, name, geometry);
     box->setTitle(caption);
     fillBackground(box);
     return box;
 }
 
+template <class Label = QLabel>
 QLabel *label(QWidget *parent, const QString &name, const QString &caption, const QRect &geometry)
 {
-    auto *control = place<QLabel>(parent, name, geometry);
+    auto *control = place<Label>(parent, name, geometry);
     control->setText(caption);
     return control;
 }
@@ -246,6 +327,89 @@ private:
     QPoint m_from, m_to;
 };
 
+// A counter's label: a decimal number, centred, that changes with every exchange. The ten digits
+// are laid out once; a number is drawn from their glyphs exactly where the label would draw
+// its text, without laying the text out again. Any other text is drawn as a label draws it.
+class CounterLabel final : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void changeEvent(QEvent *event) override
+    {
+        if (event->type() == QEvent::FontChange)
+            m_laidOut = false;
+        QLabel::changeEvent(event);
+    }
+
+    void paintEvent(QPaintEvent *event) override
+    {
+        const QString number = text();
+        const bool digitsOnly = !number.isEmpty() && number.size() <= kMaxDigits
+            && std::all_of(number.begin(), number.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+        if (!m_laidOut) {
+            m_digits = layDigitsOut(font());
+            m_laidOut = true;
+        }
+        if (!digitsOnly || !m_digits || alignment() != Qt::AlignCenter || margin() != 0 || indent() > 0) {
+            QLabel::paintEvent(event);
+            return;
+        }
+        QList<quint32> glyphs;
+        QList<QPointF> positions;
+        qreal advance = 0;
+        for (const QChar c : number) {
+            const int digit = c.unicode() - u'0';
+            glyphs.append(m_digits->glyphs[digit]);
+            positions.append(QPointF(advance, 0));
+            advance += m_digits->advances[digit];
+        }
+        QGlyphRun run;
+        run.setRawFont(m_digits->font);
+        run.setGlyphIndexes(glyphs);
+        run.setPositions(positions);
+        const QRectF area = contentsRect();
+        const QPointF origin(area.x() + (area.width() - advance) / 2,
+                             area.y() + (area.height() - m_digits->lineHeight) / 2 + m_digits->ascent);
+        QPainter painter(this);
+        painter.setPen(palette().color(foregroundRole()));
+        painter.drawGlyphRun(origin, run);
+    }
+
+private:
+    static constexpr qsizetype kMaxDigits = 10;
+
+    struct Digits {
+        QRawFont font;
+        quint32 glyphs[10];
+        qreal advances[10];
+        qreal ascent, lineHeight;
+    };
+
+    static std::optional<Digits> layDigitsOut(const QFont &font)
+    {
+        QTextLayout layout(QStringLiteral("0123456789"), font);
+        layout.beginLayout();
+        const QTextLine line = layout.createLine();
+        layout.endLayout();
+        const QList<QGlyphRun> runs = layout.glyphRuns();
+        if (runs.size() != 1 || runs.front().glyphIndexes().size() != 10)
+            return std::nullopt;
+        // As a label lays out one line: its height unrounded, ascent plus descent.
+        Digits digits{runs.front().rawFont(), {}, {}, line.ascent(), line.ascent() + line.descent()};
+        const QList<quint32> glyphs = runs.front().glyphIndexes();
+        const QList<QPointF> advances = digits.font.advancesForGlyphIndexes(glyphs);
+        for (int i = 0; i < 10; ++i) {
+            digits.glyphs[i] = glyphs[i];
+            digits.advances[i] = advances[i].x();
+        }
+        return digits;
+    }
+
+    std::optional<Digits> m_digits;
+    bool m_laidOut = false;
+};
+
 } // namespace
 
 frmMain::frmMain(QWidget *parent) : QWidget(parent)
@@ -344,7 +508,7 @@ frmMain::frmMain(QWidget *parent) : QWidget(parent)
         hidden->hide();
 
     // "运行状态指示": three stacked lamps; bringing one to the front is the only change.
-    Frame6 = frame(this, QStringLiteral("Frame6"), fromText(text::kStatusFrame), area(6360, 1080, 5895, 615));
+    Frame6 = frame<StillFrame>(this, QStringLiteral("Frame6"), fromText(text::kStatusFrame), area(6360, 1080, 5895, 615));
     Picture2 = place<QWidget>(Frame6, QStringLiteral("Picture2"), area(120, 240, 900, 255));
     fillBackground(Picture2);
     const auto lamp = [this](const QString &name, int width, const QColor &colour) {
@@ -358,13 +522,15 @@ frmMain::frmMain(QWidget *parent) : QWidget(parent)
     ImgYellow = lamp(QStringLiteral("ImgYellow"), 240, QColor(255, 255, 0));
     imgConnected = lamp(QStringLiteral("imgConnected"), 240, QColor(0, 255, 0));
     bringToFront(imgNotConnected); // red until the first request
-    lblErrCounter = label(Frame6, QStringLiteral("lblErrCounter"), QStringLiteral("0"), area(1200, 240, 855, 255));
+    lblErrCounter = label<CounterLabel>(Frame6, QStringLiteral("lblErrCounter"), QStringLiteral("0"), area(1200, 240, 855, 255));
     lblErrCounter->setAlignment(Qt::AlignCenter);
+    keepSize(lblErrCounter);
     lblErrCounter->setToolTip(fromText(text::kEventCounterTip));
     Line1 = new LineControl(Frame6, QPoint(twips(2160), twips(240)), QPoint(twips(2040), twips(480)));
     Line1->setObjectName(QStringLiteral("Line1"));
-    lblCounter = label(Frame6, QStringLiteral("lblCounter"), QStringLiteral("0"), area(2280, 240, 735, 255));
+    lblCounter = label<CounterLabel>(Frame6, QStringLiteral("lblCounter"), QStringLiteral("0"), area(2280, 240, 735, 255));
     lblCounter->setAlignment(Qt::AlignCenter);
+    keepSize(lblCounter);
     lblCounter->setToolTip(fromText(text::kRequestCounterTip));
 
     // "参数"
@@ -444,6 +610,8 @@ frmMain::frmMain(QWidget *parent) : QWidget(parent)
     Label7 = label(Frame1, QStringLiteral("Label7"), fromText(text::kReceiveLabel), area(120, 600, 855, 255));
     txtState = place<QPlainTextEdit>(Frame1, QStringLiteral("txtState"), area(960, 600, 10935, 855));
     txtState->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    for (QWidget *hexBox : {static_cast<QWidget *>(txtCommand), static_cast<QWidget *>(txtState)})
+        layOutWithoutShaping(hexBox);
     txtState->setAccessibleName(Label7->text());
 
     Label4 = label(this, QStringLiteral("Label4"),
@@ -458,6 +626,24 @@ void frmMain::bringToFront(QLabel *lamp)
 }
 
 QLabel *frmMain::frontLamp() const { return m_frontLamp; }
+
+// A new document for every exchange would cost more than the text itself: the document keeps
+// its block, the edit is laid out once when it ends, and no undo step is recorded.
+void frmMain::setReceiveText(const QString &text)
+{
+    QTextDocument *document = txtState->document();
+    document->setUndoRedoEnabled(false); // also forgets what could be undone
+    QTextCursor all(document);
+    all.beginEditBlock();
+    all.setPosition(document->characterCount() - 1, QTextCursor::KeepAnchor);
+    all.insertText(text);
+    all.endEditBlock();
+    document->setUndoRedoEnabled(true);
+    document->setModified(false);
+    // The box's own cursor goes to the start; moving it there costs more than the edit.
+    if (const QTextCursor shown = txtState->textCursor(); shown.position() != 0 || shown.hasSelection())
+        txtState->setTextCursor(QTextCursor(document));
+}
 
 void frmMain::showEvent(QShowEvent *event)
 {

@@ -31,6 +31,9 @@ public:
     // The status indicator changes only by bringing one of the three lamps to the front.
     void bringToFront(QLabel *lamp);
     QLabel *frontLamp() const;
+    // Replaces what the receive box txtState shows, as setPlainText does (the cursor at the
+    // start, nothing to undo), in place in its document.
+    void setReceiveText(const QString &text);
 
     MainState state;
 

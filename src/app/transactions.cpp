@@ -7,7 +7,6 @@
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 
 #include <algorithm>
 #include <limits>
@@ -49,7 +48,7 @@ bool Transactions::GuardedSend(const Request &request)
 {
     MainState &state = m_window.state;
     state.SendText.clear();
-    m_window.txtState->clear();
+    m_window.setReceiveText({});
 
     if (!m_port.PortOpen()) {
         m_boxes.show(QString::fromUtf8(text::kPortNotOpen));
@@ -79,7 +78,7 @@ void Transactions::DirectSend(const Request &request)
     MainState &state = m_window.state;
     state.CmdType = request.kind;
     state.SendText.clear();
-    m_window.txtState->clear();
+    m_window.setReceiveText({});
     m_port.setInBufferCount(0);
     m_port.setInputLen(0);
     m_port.setInputMode(InputMode::Binary);
@@ -114,7 +113,7 @@ void Transactions::onComm()
     m_port.setInBufferCount(0);
     const std::span<const std::uint8_t> reply(reinterpret_cast<const std::uint8_t *>(input.constData()),
                                               static_cast<std::size_t>(input.size()));
-    m_window.txtState->setPlainText(QString::fromStdString(receiveText(reply)));
+    m_window.setReceiveText(QString::fromStdString(receiveText(reply)));
 
     const auto decoder = m_decoders.find(state.CmdType);
     if (decoder != m_decoders.end() && decoder->second)

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -72,6 +73,11 @@ private slots:
     void wheelAndArrowsOnAClosedListSelectNothing_data();
     void wheelAndArrowsOnAClosedListSelectNothing();
     void multiLineReceiveBox();
+    void receiveBoxTextReplacedWhole();
+    void hexBoxesLookAsShaped();
+    void countersLookLikeLabels_data();
+    void countersLookLikeLabels();
+    void changingControlsRepaintOnlyThemselves();
 
 private:
     frmMain m_window;
@@ -408,6 +414,158 @@ void WindowLayoutTest::multiLineReceiveBox()
     QCOMPARE(m_window.txtState->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     QVERIFY(!m_window.txtState->isReadOnly());
     QVERIFY(!m_window.txtCommand->isReadOnly());
+}
+
+void WindowLayoutTest::receiveBoxTextReplacedWhole()
+{
+    frmMain window;
+    QTest::keyClicks(window.txtState, QStringLiteral("typed"));
+    QTest::keyClick(window.txtState, Qt::Key_Return);
+    QTest::keyClicks(window.txtState, QStringLiteral("two lines"));
+    QVERIFY(window.txtState->document()->isUndoAvailable());
+
+    for (const QString &text : {QStringLiteral(" 01 03 04 01 90 00 0A BA 3C"), QString(), QStringLiteral(" 0F")}) {
+        window.setReceiveText(text);
+        QCOMPARE(window.txtState->toPlainText(), text);
+        QCOMPARE(window.txtState->document()->blockCount(), 1);
+        QCOMPARE(window.txtState->textCursor().position(), 0);
+        QVERIFY(!window.txtState->document()->isUndoAvailable());
+    }
+}
+
+// The send and receive boxes lay their text out without shaping: a hex dump of every byte value
+// looks as it does in a box that shapes it.
+void WindowLayoutTest::hexBoxesLookAsShaped()
+{
+    frmMain window;
+    const auto shapedLike = [](QWidget *box, QWidget *shaped) {
+        shaped->setParent(box->parentWidget());
+        shaped->setGeometry(box->geometry());
+        QFont font = box->font();
+        font.setStyleStrategy(QFont::PreferDefault);
+        shaped->setFont(font);
+    };
+    QPlainTextEdit shapedState;
+    shapedLike(window.txtState, &shapedState);
+    shapedState.setVerticalScrollBarPolicy(window.txtState->verticalScrollBarPolicy());
+    QLineEdit shapedCommand;
+    shapedLike(window.txtCommand, &shapedCommand);
+    QString dump;
+    for (int byte = 0; byte < 256; ++byte)
+        dump += QStringLiteral(" %1").arg(byte, 2, 16, QLatin1Char('0')).toUpper();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.setReceiveText(dump);
+    shapedState.setPlainText(dump);
+    QCOMPARE(window.txtState->grab().toImage(), shapedState.grab().toImage());
+    for (const QString &echo : {QStringLiteral("01 03 00 00 00 02 C4 0B "), dump.mid(1, 60)}) {
+        window.txtCommand->setText(echo);
+        shapedCommand.setText(echo);
+        window.txtCommand->setCursorPosition(0);
+        shapedCommand.setCursorPosition(0);
+        QCOMPARE(window.txtCommand->grab().toImage(), shapedCommand.grab().toImage());
+    }
+}
+
+void WindowLayoutTest::countersLookLikeLabels_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("start") << QStringLiteral("0");
+    QTest::newRow("run started") << QStringLiteral("1");
+    QTest::newRow("every digit") << QStringLiteral("1234567890");
+    QTest::newRow("wrap point") << QStringLiteral("65536");
+    QTest::newRow("largest event count") << QStringLiteral("2147483647");
+    QTest::newRow("not a number") << QStringLiteral("-1");
+    QTest::newRow("empty") << QString();
+}
+
+// The counters draw their digits from glyphs laid out once; what they show must not differ by a
+// pixel from a label of the same font, colours and place.
+void WindowLayoutTest::countersLookLikeLabels()
+{
+    QFETCH(QString, text);
+    frmMain window;
+    for (QLabel *counter : {window.lblErrCounter, window.lblCounter}) {
+        QLabel reference(counter->parentWidget());
+        reference.setGeometry(counter->geometry());
+        reference.setFont(counter->font());
+        reference.setPalette(counter->palette());
+        reference.setAutoFillBackground(counter->autoFillBackground());
+        reference.setAlignment(counter->alignment());
+        reference.setText(text);
+        counter->setText(text);
+        QCOMPARE(counter->grab().toImage(), reference.grab().toImage());
+    }
+}
+
+// What changes with every exchange (a counter, a lamp, the receive box) repaints no more than the
+// frame around it, and the frame of the counters and lamps repaints from the copy it keeps of
+// what the style drew, which is exactly what the style draws.
+void WindowLayoutTest::changingControlsRepaintOnlyThemselves()
+{
+    struct GroupBoxDrawings : QProxyStyle {
+        int drawn = 0;
+        void drawComplexControl(ComplexControl control, const QStyleOptionComplex *option, QPainter *painter,
+                                const QWidget *widget) const override
+        {
+            if (control == CC_GroupBox)
+                ++const_cast<GroupBoxDrawings *>(this)->drawn;
+            QProxyStyle::drawComplexControl(control, option, painter, widget);
+        }
+    };
+    struct PaintCounter : QObject {
+        QMap<QString, int> paints;
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint)
+                ++paints[watched->objectName()];
+            return false;
+        }
+    } counter;
+    frmMain window;
+    GroupBoxDrawings style;
+    window.Frame6->setStyle(&style);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    QGroupBox reference(window.Frame6->title(), &window);
+    reference.setGeometry(window.Frame6->geometry());
+    reference.setPalette(window.Frame6->palette());
+    reference.setFont(window.Frame6->font());
+    reference.setAutoFillBackground(true);
+    reference.setStyle(&style);
+    const auto drawnAlone = [](QWidget *frame) {
+        QImage image(frame->size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        frame->render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+        return image;
+    };
+    drawnAlone(window.Frame6); // drawn by the style, and copied once that has returned
+    QCoreApplication::processEvents();
+    const int drawnForTheCopy = style.drawn;
+    QCOMPARE(drawnAlone(window.Frame6), drawnAlone(&reference));
+    QCOMPARE(style.drawn, drawnForTheCopy + 1); // the reference only
+
+    for (QWidget *watched : window.findChildren<QWidget *>())
+        watched->installEventFilter(&counter);
+    const auto exchange = [&](const QString &count, QLabel *lamp) {
+        window.lblCounter->setText(count);
+        window.lblErrCounter->setText(count);
+        window.bringToFront(lamp);
+        window.setReceiveText(count);
+        QTRY_VERIFY(counter.paints.contains(QStringLiteral("lblErrCounter")));
+        QCoreApplication::processEvents();
+    };
+    exchange(QStringLiteral("2"), window.ImgYellow); // the frame on screen is copied in the screen's format
+    counter.paints.clear();
+    const int drawnBefore = style.drawn;
+    exchange(QStringLiteral("3"), window.imgConnected);
+    for (const char *changed : {"imgConnected", "lblCounter", "lblErrCounter", "qt_scrollarea_viewport", "Frame6"})
+        QVERIFY2(counter.paints.contains(QString::fromLatin1(changed)), changed);
+    for (const char *behind : {"Frame1", "frmMain"})
+        QVERIFY2(!counter.paints.contains(QString::fromLatin1(behind)), behind);
+    QCOMPARE(style.drawn, drawnBefore);
+    window.Frame6->setStyle(nullptr);
 }
 
 void WindowLayoutTest::typingIntoAListLeavesNoEntrySelected()
