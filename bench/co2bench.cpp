@@ -10,6 +10,8 @@
 #include "report.h"
 #include "runs.h"
 
+#include "platform/bundled_fonts.h"
+
 
 #include <QDir>
 #include <QFileInfo>
@@ -24,6 +26,8 @@ int main(int argc, char *argv[])
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The fonts of the tool's own start-up, for the window run in this process.
+    setOwnFontSetup(co2::useBundledFonts(co2::runningProgramDir()));
     TimedApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 3) {
