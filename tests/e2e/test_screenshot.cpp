@@ -1,15 +1,22 @@
 // The real window on a display (xvfb-run) after a live reading from the virtual sensor, and the
-// port tools' windows, saved in build/screenshots/ for a person to look at.
+// port tools' windows, with the program's own font setup, saved in build/screenshots/ for a
+// person to look at. When a frmMain-before.png lies beside them (a screenshot of an earlier
+// build), the window's two are also saved side by side as frmMain-before-after.png.
 
 #include "app/port_tools.h"
 #include "pseudo_terminal.h"
 #include "tool_fixture.h"
 #include "virtual_sensor_process.h"
 
+#include "platform/bundled_fonts.h"
+
+#include <QApplication>
+
 #include <QDir>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QTest>
 
@@ -27,6 +34,17 @@ void save(QWidget &widget, const QString &name)
     QVERIFY(widget.grab().save(path));
     const QImage saved(path);
     QCOMPARE(saved.size() / saved.devicePixelRatio(), widget.size());
+}
+
+QImage sideBySide(const QImage &left, const QImage &right)
+{
+    constexpr int kGap = 16;
+    QImage both(left.width() + kGap + right.width(), std::max(left.height(), right.height()), QImage::Format_RGB32);
+    both.fill(Qt::white);
+    QPainter painter(&both);
+    painter.drawImage(0, 0, left);
+    painter.drawImage(left.width() + kGap, 0, right);
+    return both;
 }
 
 } // namespace
@@ -53,6 +71,11 @@ private slots:
 
         save(w, QStringLiteral("frmMain"));
         tool.port().setPortOpen(false);
+
+        const QImage before(QStringLiteral(CO2_SCREENSHOT_DIR "/frmMain-before.png"));
+        if (!before.isNull())
+            QVERIFY(sideBySide(before, QImage(QStringLiteral(CO2_SCREENSHOT_DIR "/frmMain.png")))
+                        .save(QStringLiteral(CO2_SCREENSHOT_DIR "/frmMain-before-after.png")));
     }
 
     void sensorFinderAfterAFinding()
@@ -98,5 +121,12 @@ private slots:
     }
 };
 
-QTEST_MAIN(Screenshot)
+int main(int argc, char *argv[])
+{
+    useBundledFonts(QStringLiteral(CO2_PROGRAM_DIR));
+    QApplication app(argc, argv);
+    Screenshot test;
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "test_screenshot.moc"
