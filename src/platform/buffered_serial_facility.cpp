@@ -3,6 +3,7 @@
 #include "core/line_settings.h"
 #include "platform/port_names.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace co2 {
@@ -50,7 +51,10 @@ bool BufferedSerialFacility::setPortOpen(bool open)
         return true;
     }
     const QString device = serialDeviceFor(m_commPort, m_programDir);
-    return !device.isEmpty() && openDevice(device, m_baud);
+    if (device.isEmpty() || !openDevice(device, m_baud))
+        return false;
+    awaitedChanged();
+    return true;
 }
 
 bool BufferedSerialFacility::setInBufferCount(int count)
@@ -58,14 +62,16 @@ bool BufferedSerialFacility::setInBufferCount(int count)
     if (count != 0)
         return false;
     m_buffer.clear();
-    if (PortOpen())
+    if (PortOpen()) {
         discardDeviceInput();
+        awaitedChanged();
+    }
     return true;
 }
 
 int BufferedSerialFacility::InBufferCount() const
 {
-    return int(m_buffer.size());
+    return int(m_buffer.size()) + (PortOpen() ? deviceInputCount() : 0);
 }
 
 bool BufferedSerialFacility::setOutBufferCount(int count)
@@ -91,7 +97,11 @@ bool BufferedSerialFacility::setRThreshold(std::int16_t count)
 {
     if (count < 0)
         return false;
+    if (PortOpen())
+        m_buffer += takeDeviceInput();
     m_rThreshold = count;
+    if (PortOpen())
+        awaitedChanged();
     return true;
 }
 
@@ -112,7 +122,10 @@ bool BufferedSerialFacility::setOutput(const QByteArray &bytes)
 
 QByteArray BufferedSerialFacility::Input()
 {
-    return std::exchange(m_buffer, {});
+    QByteArray taken = std::exchange(m_buffer, {});
+    if (PortOpen())
+        awaitedChanged();
+    return taken;
 }
 
 int BufferedSerialFacility::CommEvent() const
@@ -127,6 +140,13 @@ void BufferedSerialFacility::received(const QByteArray &bytes)
     m_buffer += bytes;
     if (m_rThreshold > 0 && m_buffer.size() >= m_rThreshold)
         raise(ReceiveEvent);
+    if (PortOpen())
+        awaitedChanged();
+}
+
+int BufferedSerialFacility::bytesAwaited() const
+{
+    return m_rThreshold > 0 ? std::max(1, m_rThreshold - int(m_buffer.size())) : 1;
 }
 
 void BufferedSerialFacility::lineErrorOccurred()

@@ -41,6 +41,16 @@ protected:
     virtual void discardDeviceOutput() = 0;
     // Queues bytes on the open device without waiting.
     virtual bool writeDevice(const QByteArray &bytes) = 0;
+    // Received bytes the device holds that have not been handed in yet: counted, and taken
+    // without a receive event (a new threshold applies to bytes still to come).
+    virtual int deviceInputCount() const { return 0; }
+    virtual QByteArray takeDeviceInput() { return {}; }
+    // bytesAwaited() changed: a device may hold back received bytes until that many have come.
+    virtual void awaitedChanged() {}
+
+    // How many more received bytes raise the next receive event; 1 while no threshold is set,
+    // so that every byte is still taken into the buffer.
+    int bytesAwaited() const;
 
     // Bytes from the device, on the GUI thread: buffered; the receive event when the threshold is reached.
     void received(const QByteArray &bytes);

@@ -4,9 +4,13 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <iostream>
 
 #include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
 
 namespace co2 {
 
@@ -17,7 +21,7 @@ QtSerialFacility::QtSerialFacility(QString programDir, QObject *parent)
     // loop of its own (a message box): they are taken here once the handler has returned.
     connect(&m_port, &QSerialPort::readyRead, this, [this] {
         while (m_port.isOpen() && m_port.bytesAvailable() > 0)
-            received(m_port.readAll());
+            received(takeReceived());
     });
     connect(&m_port, &QSerialPort::errorOccurred, this, &QtSerialFacility::onError);
 }
@@ -47,6 +51,7 @@ bool QtSerialFacility::openDevice(const QString &device, std::int32_t baud)
     const bool configured = m_port.setBaudRate(baud) && m_port.setDataBits(QSerialPort::Data8)
         && m_port.setParity(QSerialPort::NoParity) && m_port.setStopBits(QSerialPort::OneStop)
         && m_port.setFlowControl(QSerialPort::NoFlowControl);
+    m_minimumRead = -1;
     if (!configured)
         closeDevice();
     return configured;
@@ -63,7 +68,11 @@ void QtSerialFacility::closeDevice()
 
 bool QtSerialFacility::applyBaudRate(std::int32_t baud)
 {
-    return m_port.setBaudRate(baud);
+    // QSerialPort writes back its own copy of the line settings, VMIN with them.
+    const bool applied = m_port.setBaudRate(baud);
+    m_minimumRead = -1;
+    awaitedChanged();
+    return applied;
 }
 
 void QtSerialFacility::discardDeviceInput()
@@ -85,6 +94,53 @@ bool QtSerialFacility::writeDevice(const QByteArray &bytes)
         return false;
     m_port.flush();
     return m_port.isOpen();
+}
+
+int QtSerialFacility::deviceInputCount() const
+{
+    int held = 0;
+    if (::ioctl(static_cast<int>(m_port.handle()), FIONREAD, &held) != 0)
+        held = 0;
+    return int(m_port.bytesAvailable()) + held;
+}
+
+QByteArray QtSerialFacility::takeDeviceInput()
+{
+    QByteArray bytes = takeReceived();
+    const int held = deviceInputCount() - int(m_port.bytesAvailable());
+    if (held > 0) {
+        const qsizetype before = bytes.size();
+        bytes.resize(before + held);
+        const ssize_t taken = ::read(static_cast<int>(m_port.handle()), bytes.data() + before, std::size_t(held));
+        bytes.resize(before + std::max<qsizetype>(0, taken));
+    }
+    return bytes;
+}
+
+void QtSerialFacility::awaitedChanged()
+{
+    // With VTIME 0 the line discipline reports the device readable to poll only once VMIN bytes
+    // are there; a hang-up or error still at once. Reads take whatever has come, as before.
+    const int minimumRead = std::clamp(bytesAwaited(), 1, 255);
+    if (minimumRead == m_minimumRead || !m_port.isOpen())
+        return;
+    const int device = static_cast<int>(m_port.handle());
+    termios settings{};
+    if (::tcgetattr(device, &settings) != 0)
+        return;
+    settings.c_cc[VMIN] = static_cast<cc_t>(minimumRead);
+    settings.c_cc[VTIME] = 0;
+    if (::tcsetattr(device, TCSANOW, &settings) == 0)
+        m_minimumRead = minimumRead;
+}
+
+QByteArray QtSerialFacility::takeReceived()
+{
+    // readAll() would hand over QSerialPort's read buffer, which then allocates a new one of
+    // 16 KB for the next read; read() copies and leaves it in place.
+    QByteArray bytes(m_port.bytesAvailable(), Qt::Uninitialized);
+    bytes.resize(std::max<qint64>(0, m_port.read(bytes.data(), bytes.size())));
+    return bytes;
 }
 
 bool QtSerialFacility::deviceIsThere() const
@@ -118,7 +174,7 @@ void QtSerialFacility::onError(QSerialPort::SerialPortError error)
             QMetaObject::invokeMethod(
                 this, [this] {
                     if (m_port.isOpen())
-                        received(m_port.readAll());
+                        received(takeReceived());
                 },
                 Qt::QueuedConnection);
         return;

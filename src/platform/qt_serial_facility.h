@@ -8,6 +8,9 @@
 // the port at once and raises DeviceLostEvent, queued so that it never runs inside another call.
 // Qt 6 reports no parity, framing or break errors (such bytes arrive as the line discipline
 // gives them), so LineErrorEvent does not occur here and lineErrorCount() stays 0.
+// The device is read once a receive event's worth of bytes has come (the line discipline's VMIN),
+// so a reply wakes the GUI thread once rather than once a byte; InBufferCount counts the bytes
+// the device still holds.
 // Opening locks the device under its resolved name (a ports/COMn link is followed), so two
 // mappings of one device, or another program using the device's own name, exclude each other.
 
@@ -33,14 +36,20 @@ protected:
     void discardDeviceInput() override;
     void discardDeviceOutput() override;
     bool writeDevice(const QByteArray &bytes) override;
+    int deviceInputCount() const override;
+    QByteArray takeDeviceInput() override;
+    void awaitedChanged() override;
 
 private:
     void onError(QSerialPort::SerialPortError error);
     // The device neither hung up nor failed.
     bool deviceIsThere() const;
+    // What QSerialPort has read, taken without its read buffer.
+    QByteArray takeReceived();
 
     QSerialPort m_port;
     bool m_closing = false;  // errors QSerialPort reports while closing are not a lost device
+    int m_minimumRead = -1;  // VMIN as last set; -1 when QSerialPort may have set its own
 };
 
 } // namespace co2

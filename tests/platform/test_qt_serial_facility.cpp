@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
+#include <QSocketNotifier>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -61,6 +62,7 @@ private slots:
     void laterEventsNeedNewBytesUpToTheThreshold();
     void unreadBytesRaiseAgainOnlyWhenMoreArrive();
     void loweredThresholdWaitsForTheNextArrival();
+    void replyArrivingByteByByteIsReadOnce();
     void thresholdZeroRaisesNothing();
     void inBufferCountZeroDiscardsReceivedBytes();
     void discardBeforeAPendingReadKeepsThePortOpen_data();
@@ -332,6 +334,39 @@ void TestQtSerialFacility::loweredThresholdWaitsForTheNextArrival()
     deliver("d");
     QTRY_COMPARE(events.codes, QList<int>{ReceiveEvent});
     QCOMPARE(events.inputs, QList<QByteArray>{"abcd"});
+}
+
+// The device is read when the threshold's worth of bytes is there, not once a byte: the GUI
+// thread wakes once for a whole reply.
+void TestQtSerialFacility::replyArrivingByteByByteIsReadOnce()
+{
+    struct ReadCounter : QObject {
+        int reads = 0;
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::SockAct)
+                if (auto *notifier = qobject_cast<QSocketNotifier *>(watched); notifier && notifier->type() == QSocketNotifier::Read)
+                    ++reads;
+            return false;
+        }
+    } counter;
+    auto facility = openFacility();
+    QVERIFY(facility);
+    QVERIFY(facility->setRThreshold(9));
+    CommEventLog events(*facility);
+    QCoreApplication::instance()->installEventFilter(&counter);
+    const QByteArray reply = QByteArray::fromHex("010304019000 0ABA3C");
+    for (qsizetype i = 0; i + 1 < reply.size(); ++i) {
+        deliver(reply.mid(i, 1));
+        QTRY_COMPARE(facility->InBufferCount(), int(i + 1));
+        QCoreApplication::processEvents();
+    }
+    QVERIFY(events.codes.isEmpty());
+    deliver(reply.right(1));
+    QTRY_COMPARE(events.codes, QList<int>{ReceiveEvent});
+    QCoreApplication::instance()->removeEventFilter(&counter);
+    QCOMPARE(events.inputs, QList<QByteArray>{reply});
+    QCOMPARE(counter.reads, 1);
 }
 
 void TestQtSerialFacility::thresholdZeroRaisesNothing()
