@@ -122,6 +122,9 @@ bool BufferedSerialFacility::setOutput(const QByteArray &bytes)
 
 QByteArray BufferedSerialFacility::Input()
 {
+    // Everything InBufferCount counts, what the device still holds too.
+    if (PortOpen())
+        m_buffer += takeDeviceInput();
     QByteArray taken = std::exchange(m_buffer, {});
     if (PortOpen())
         awaitedChanged();

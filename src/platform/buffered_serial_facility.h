@@ -41,8 +41,9 @@ protected:
     virtual void discardDeviceOutput() = 0;
     // Queues bytes on the open device without waiting.
     virtual bool writeDevice(const QByteArray &bytes) = 0;
-    // Received bytes the device holds that have not been handed in yet: counted, and taken
-    // without a receive event (a new threshold applies to bytes still to come).
+    // Received bytes the device holds that have not been handed in yet: counted, taken by
+    // Input(), and taken without a receive event when the threshold changes (a new threshold
+    // applies to bytes still to come).
     virtual int deviceInputCount() const { return 0; }
     virtual QByteArray takeDeviceInput() { return {}; }
     // bytesAwaited() changed: a device may hold back received bytes until that many have come.
