@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Cuts a font down to printable ASCII and every other character that appears in the given
-source files, and gives the result a family name of its own so that it never stands in for the
-whole font.
+"""Cuts a font down to printable ASCII and every other character of the given files (the tool's
+texts), and gives the result a family name of its own so that it never stands in for the whole
+font.
 
     subset_font.py FONT FONT_NUMBER FAMILY OUTPUT SOURCE...
 """
