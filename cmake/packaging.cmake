@@ -7,10 +7,12 @@ set(CO2_DIST_DIR ${PROJECT_SOURCE_DIR}/dist)
 # A packaged build compiles in the bin folder it installs into: a copy running from there keeps
 # its settings per user. Any other build, and a copy elsewhere, keeps them beside the program.
 option(CO2_PACKAGE "Build for the Debian package (installed copies keep settings per user)" OFF)
+# Such a copy finds its bundled fonts with its data rather than beside the program.
 if(CO2_PACKAGE)
-  target_compile_definitions(co2tool PRIVATE CO2_PACKAGED_BINDIR="${CMAKE_INSTALL_FULL_BINDIR}")
+  target_compile_definitions(co2tool PRIVATE CO2_PACKAGED_BINDIR="${CMAKE_INSTALL_FULL_BINDIR}"
+                                             CO2_PACKAGED_DATADIR="${CMAKE_INSTALL_FULL_DATADIR}/co2tool")
 else()
-  target_compile_definitions(co2tool PRIVATE CO2_PACKAGED_BINDIR="")
+  target_compile_definitions(co2tool PRIVATE CO2_PACKAGED_BINDIR="" CO2_PACKAGED_DATADIR="")
 endif()
 
 # Only the Windows build and a build for the Debian package make packages.
@@ -95,6 +97,8 @@ install(CODE "file(RENAME \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTA
                           \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/co2tool-virtual-sensor\")")
 install(FILES ${linux_dir}/co2tool.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CO2_ICON_SVG} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+# The bundled font setup with the font's licence (bin/fonts of the build).
+install(DIRECTORY ${CMAKE_BINARY_DIR}/bin/fonts DESTINATION ${CMAKE_INSTALL_DATADIR}/co2tool)
 
 find_program(CO2_GZIP gzip REQUIRED)
 set(icon_files)

@@ -29,9 +29,13 @@ int main(int argc, char *argv[])
 {
     // An answer on the console starts no window system, so it works without a display.
     const bool window = co2::startsWindow(argumentsOf(argc, argv));
-    // Fonts are found before the first control asks for one.
-    if (window)
-        co2::useBundledFonts(co2::runningProgramDir());
+    // Fonts are found before the first control asks for one; an installed copy keeps its own
+    // with its data, any other copy beside the program.
+    if (window) {
+        const QString programDir = co2::runningProgramDir();
+        const bool installed = !programDir.isEmpty() && programDir == QStringLiteral(CO2_PACKAGED_BINDIR);
+        co2::useBundledFonts(installed ? QStringLiteral(CO2_PACKAGED_DATADIR) : programDir);
+    }
     const std::unique_ptr<QCoreApplication> app = window ? std::make_unique<QApplication>(argc, argv)
                                                          : std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("co2tool"));
