@@ -1,0 +1,69 @@
+#include "core/session_log_format.h"
+
+#include "core/exchange_values.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace co2 {
+
+namespace {
+
+std::string hexBytes(std::span<const std::uint8_t> bytes)
+{
+    std::string text = echoText(bytes);
+    if (!text.empty())
+        text.pop_back(); // the echo's space after the last group
+    return text;
+}
+
+std::string milliseconds(std::chrono::nanoseconds time)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", static_cast<double>(time.count()) / 1e6);
+    return text;
+}
+
+} // namespace
+
+std::string isoDateTime(const LocalDateTime &time)
+{
+    const int offset = std::abs(time.utcOffsetMinutes);
+    char text[40];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03d%c%02d:%02d", time.year, time.month,
+                  time.day, time.hour, time.minute, time.second, time.millisecond,
+                  time.utcOffsetMinutes < 0 ? '-' : '+', offset / 60, offset % 60);
+    return text;
+}
+
+std::string csvField(std::string_view text)
+{
+    if (text.find_first_of(",\"\r\n") == std::string_view::npos)
+        return std::string(text);
+    std::string quoted = "\"";
+    for (const char c : text) {
+        if (c == '"')
+            quoted += '"';
+        quoted += c;
+    }
+    return quoted + '"';
+}
+
+std::string sessionLogHeader()
+{
+    return "时间,毫秒,请求类型,请求,回复,判定,响应时间(ms),值\r\n";
+}
+
+std::string sessionLogRow(const Exchange &exchange, const LocalDateTime &time, std::int64_t msSinceStart,
+                          std::string_view value)
+{
+    std::string row = isoDateTime(time);
+    for (const std::string &field :
+         {std::to_string(msSinceStart), std::string(requestName(exchange)), hexBytes(exchange.request),
+          hexBytes(exchange.reply), std::string(verdictText(exchange.verdict)),
+          exchange.responseTime ? milliseconds(*exchange.responseTime) : std::string{}, csvField(value)})
+        row += ',' + field;
+    return row + "\r\n";
+}
+
+} // namespace co2

@@ -1,0 +1,76 @@
+#include "core/trend_statistics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+namespace co2 {
+
+namespace {
+
+constexpr double kSecondsPerMinute = 60.0;
+// A slope computed exactly at the limit may come out a rounding step above it.
+constexpr double kSlopeTolerance = 1e-9;
+
+std::deque<TrendSample>::const_iterator firstSampleFrom(const TrendStore &store, std::int64_t fromMs)
+{
+    return std::ranges::lower_bound(store.recent(), fromMs, {}, &TrendSample::ms);
+}
+
+} // namespace
+
+std::optional<SpanStatistics> spanStatistics(const TrendStore &store, std::int64_t fromMs)
+{
+    Moments moments;
+    double low = 0, high = 0;
+    const auto widen = [&](double min, double max) {
+        low = moments.count == 0 ? min : std::min(low, min);
+        high = moments.count == 0 ? max : std::max(high, max);
+    };
+    for (const TrendBucket &bucket : store.older()) {
+        if (bucket.lastMs < fromMs)
+            continue;
+        widen(bucket.min, bucket.max);
+        moments.merge(bucket.moments);
+    }
+    for (auto sample = firstSampleFrom(store, fromMs); sample != store.recent().end(); ++sample) {
+        widen(sample->value, sample->value);
+        moments.add(store.secondsOf(sample->ms), sample->value);
+    }
+    if (moments.count == 0)
+        return std::nullopt;
+    SpanStatistics statistics{moments.count, low, high, moments.meanV, std::sqrt(moments.variance()), std::nullopt};
+    if (const auto slope = moments.slope())
+        statistics.slopePerMinute = *slope * kSecondsPerMinute;
+    return statistics;
+}
+
+Stability stability(const TrendStore &store, std::int64_t fromMs, const StabilityLimits &limits)
+{
+    const auto &samples = store.recent();
+    const auto first = firstSampleFrom(store, fromMs);
+    if (first == samples.end())
+        return {};
+    // Back from the newest sample for as long as the spread stays within the limit.
+    Moments moments;
+    double low = samples.back().value, high = low;
+    auto oldest = samples.end();
+    for (auto sample = samples.end(); sample != first;) {
+        --sample;
+        const double newLow = std::min(low, sample->value);
+        const double newHigh = std::max(high, sample->value);
+        if (newHigh - newLow > limits.maxSpread)
+            break;
+        low = newLow;
+        high = newHigh;
+        moments.add(store.secondsOf(sample->ms), sample->value);
+        oldest = sample;
+    }
+    Stability result;
+    result.within = std::chrono::milliseconds(samples.back().ms - oldest->ms);
+    const double slope = moments.slope().value_or(0.0) * kSecondsPerMinute;
+    result.stable = result.within >= limits.minimumTime && std::abs(slope) <= limits.maxSlopePerMinute * (1 + kSlopeTolerance);
+    return result;
+}
+
+} // namespace co2

@@ -1,0 +1,41 @@
+#pragma once
+// Statistics of the stored values over a span, and whether the reading is stable.
+
+#include "core/trend_store.h"
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+
+namespace co2 {
+
+struct SpanStatistics {
+    std::uint64_t count = 0;
+    double min = 0, max = 0, mean = 0;
+    double standardDeviation = 0;              // population σ
+    std::optional<double> slopePerMinute;      // least squares, value units per minute
+};
+
+// Over every sample and bucket from fromMs on (a bucket counts when it ends at or after fromMs).
+// Nothing when there is none.
+std::optional<SpanStatistics> spanStatistics(const TrendStore &store, std::int64_t fromMs);
+
+// Stable: the newest samples have stayed within maxSpread (maximum - minimum) for at least
+// minimumTime, and the slope over that stretch lies within ±maxSlopePerMinute. Both borders count
+// as within.
+struct StabilityLimits {
+    double maxSpread = 20.0;          // ppm
+    double maxSlopePerMinute = 5.0;   // ppm/min
+    std::chrono::seconds minimumTime{60};
+};
+
+struct Stability {
+    bool stable = false;
+    // How long the newest samples have stayed within maxSpread (newest minus oldest of them).
+    std::chrono::milliseconds within{0};
+};
+
+// Looks at the full-resolution samples from fromMs on.
+Stability stability(const TrendStore &store, std::int64_t fromMs, const StabilityLimits &limits);
+
+} // namespace co2

@@ -1,0 +1,134 @@
+#include "core/exchange_values.h"
+#include "core/session_log_format.h"
+#include "core/request.h"
+#include "core_test_text.h"
+
+#include <QTest>
+
+using namespace co2;
+using namespace std::chrono_literals;
+
+namespace {
+
+Exchange judged(std::int16_t kind, const QString &request, const QString &replyWithoutCrc)
+{
+    Exchange exchange;
+    exchange.kind = kind;
+    const auto frame = bytesFromHex(request);
+    std::copy_n(frame.begin(), exchange.request.size(), exchange.request.begin());
+    exchange.reply = bytesFromHex(replyWithoutCrc);
+    if (!exchange.reply.empty()) {
+        const std::uint16_t crc = crc16Modbus(exchange.reply);
+        exchange.reply.push_back(static_cast<std::uint8_t>(crc & 0xFF));
+        exchange.reply.push_back(static_cast<std::uint8_t>(crc >> 8));
+        exchange.responseTime = 15'260us;
+    }
+    exchange.verdict = judgeReply(exchange.request, exchange.reply);
+    return exchange;
+}
+
+QString valueText(const DecodedValue &value)
+{
+    if (const auto *text = std::get_if<std::string>(&value))
+        return qs(*text);
+    if (const auto *bytes = std::get_if<DeviceTextBytes>(&value))
+        return "bytes " + hexOf(*bytes);
+    return "<none>";
+}
+
+} // namespace
+
+class TestSessionLog : public QObject {
+    Q_OBJECT
+
+private slots:
+    void isoDateTimes_data()
+    {
+        QTest::addColumn<int>("offsetMinutes");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("China") << 480 << "2026-12-31T09:05:03.007+08:00";
+        QTest::newRow("UTC") << 0 << "2026-12-31T09:05:03.007+00:00";
+        QTest::newRow("west of UTC, half hour") << -210 << "2026-12-31T09:05:03.007-03:30";
+    }
+    void isoDateTimes()
+    {
+        QFETCH(int, offsetMinutes);
+        QFETCH(QString, text);
+        QCOMPARE(qs(isoDateTime({2026, 12, 31, 9, 5, 3, 7, offsetMinutes})), text);
+    }
+
+    void quoting_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("plain") << "CO2-IR-1000" << "CO2-IR-1000";
+        QTest::newRow("comma") << "A,B" << "\"A,B\"";
+        QTest::newRow("quote") << "5\" pipe" << "\"5\"\" pipe\"";
+        QTest::newRow("line end") << "a\nb" << "\"a\nb\"";
+    }
+    void quoting()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, field);
+        QCOMPARE(qs(csvField(text.toStdString())), field);
+    }
+
+    void decodedValues_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("request");
+        QTest::addColumn<QString>("reply"); // CRC appended
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<int>("co2"); // -1: no reading
+
+        QTest::newRow("measurement from register 0") << int(MeasurementQuery) << "01 03 00 00 00 02 C4 0B"
+                                                     << "01 03 04 01 90 00 0A" << "400" << 400;
+        QTest::newRow("measurement from register 2") << int(MeasurementQuery) << "01 03 00 02 00 02 65 CB"
+                                                     << "01 03 04 00 14 00 1E" << "R2=20 R3=30" << -1;
+        QTest::newRow("exception") << int(MeasurementQuery) << "01 04 00 00 00 02 71 CB" << "01 84 01"
+                                   << "异常码 01" << -1;
+        QTest::newRow("measurement from another address") << int(MeasurementQuery) << "01 03 00 00 00 02 C4 0B"
+                                                          << "02 03 04 01 90 00 0A" << "<none>" << -1;
+        QTest::newRow("parameter row 0") << int(ParameterRead) << "01 03 00 04 00 01 C5 CB" << "01 03 02 27 10"
+                                         << "1.0000" << -1;
+        QTest::newRow("parameter row 1") << int(ParameterRead) << "01 03 00 05 00 01 94 0B" << "01 03 02 0F A0"
+                                         << "4000" << -1;
+        QTest::newRow("parameter write") << int(ParameterWrite) << "01 06 0A 04 0B B8 CC 91" << "01 06 0A 04 0B B8"
+                                         << "3000" << -1;
+        QTest::newRow("address read") << int(AddressRequest) << "FA 25 02 00 00 01 99 FE" << "FA 25 01 05" << "5"
+                                      << -1;
+        QTest::newRow("device text") << int(DeviceInformation) << "01 26 00 00 00 05 C8 0E"
+                                     << "01 26 0B 43 4F 32 2C 49 52 2D 31 30 30 30"
+                                     << "bytes 43 4F 32 2C 49 52 2D 31 30 30 30" << -1;
+    }
+    void decodedValues()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, request);
+        QFETCH(QString, reply);
+        QFETCH(QString, value);
+        QFETCH(int, co2);
+        const Exchange exchange = judged(static_cast<std::int16_t>(kind), request, reply);
+        QCOMPARE(valueText(decodedValue(exchange)), value);
+        QCOMPARE(co2Reading(exchange).value_or(-1), co2);
+    }
+
+    void rows()
+    {
+        QCOMPARE(qs(sessionLogHeader()), "时间,毫秒,请求类型,请求,回复,判定,响应时间(ms),值\r\n");
+        const LocalDateTime time{2026, 12, 31, 11, 2, 3, 456, 480};
+
+        const Exchange valid = judged(MeasurementQuery, "01 03 00 00 00 02 C4 0B", "01 03 04 01 90 00 0A");
+        QCOMPARE(qs(sessionLogRow(valid, time, 1250, "400")),
+                 "2026-12-31T11:02:03.456+08:00,1250,测量,01 03 00 00 00 02 C4 0B,"
+                 "01 03 04 01 90 00 0A " + hexOf(valid.reply).right(5) + ",有效,15.3,400\r\n");
+
+        const Exchange unanswered = judged(DeviceInformation, "01 26 00 00 00 05 C8 0E", "");
+        QCOMPARE(qs(sessionLogRow(unanswered, time, 0, "")),
+                 "2026-12-31T11:02:03.456+08:00,0,设备信息,01 26 00 00 00 05 C8 0E,,无回复,,\r\n");
+        QVERIFY(qs(sessionLogRow(unanswered, time, 0, "A,B")).endsWith(",\"A,B\"\r\n"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSessionLog)
+#include "test_session_log.moc"

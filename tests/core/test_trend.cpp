@@ -1,0 +1,185 @@
+#include "core/trend_statistics.h"
+#include "core/trend_store.h"
+
+#include <QTest>
+
+#include <cmath>
+
+using namespace co2;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr std::int64_t kStart = 1'798'700'000'000; // a wall-clock time in 2026, in ms
+
+// values[i] at kStart + i * stepMs.
+TrendStore storeOf(const QList<double> &values, std::int64_t stepMs = 1000)
+{
+    TrendStore store;
+    for (qsizetype i = 0; i < values.size(); ++i)
+        store.add(kStart + i * stepMs, values[i]);
+    return store;
+}
+
+// count values rising linearly by slopePerMinute, one a second, from 400.
+QList<double> ramp(int count, double slopePerMinute)
+{
+    QList<double> values;
+    for (int i = 0; i < count; ++i)
+        values << 400.0 + slopePerMinute * i / 60.0;
+    return values;
+}
+
+QList<double> constant(int count, double value = 400.0)
+{
+    return QList<double>(count, value);
+}
+
+bool near(double actual, double expected)
+{
+    return std::abs(actual - expected) <= 1e-9 * std::max(1.0, std::abs(expected));
+}
+
+} // namespace
+
+class TestTrend : public QObject {
+    Q_OBJECT
+
+private slots:
+    void statisticsOverTheSpan_data()
+    {
+        QTest::addColumn<QList<double>>("values"); // one a second
+        QTest::addColumn<int>("fromSecond");
+        QTest::addColumn<double>("min");
+        QTest::addColumn<double>("max");
+        QTest::addColumn<double>("mean");
+        QTest::addColumn<double>("sigma");
+        QTest::addColumn<double>("slope"); // per minute; NaN for none
+
+        QTest::newRow("steady reading") << constant(5) << 0 << 400.0 << 400.0 << 400.0 << 0.0 << 0.0;
+        QTest::newRow("one ppm a second is 60 ppm/min")
+            << QList<double>{400, 401, 402, 403, 404} << 0 << 400.0 << 404.0 << 402.0 << std::sqrt(2.0) << 60.0;
+        QTest::newRow("two values: population sigma") << QList<double>{400, 402} << 0 << 400.0 << 402.0 << 401.0
+                                                       << 1.0 << 120.0;
+        QTest::newRow("falling reading") << QList<double>{500, 490, 480} << 0 << 480.0 << 500.0 << 490.0
+                                         << std::sqrt(200.0 / 3) << -600.0;
+        QTest::newRow("older samples outside the span")
+            << QList<double>{900, 900, 400, 410} << 2 << 400.0 << 410.0 << 405.0 << 5.0 << 600.0;
+        QTest::newRow("one sample has no slope") << QList<double>{400} << 0 << 400.0 << 400.0 << 400.0 << 0.0
+                                                 << qQNaN();
+    }
+    void statisticsOverTheSpan()
+    {
+        QFETCH(QList<double>, values);
+        QFETCH(int, fromSecond);
+        QFETCH(double, min);
+        QFETCH(double, max);
+        QFETCH(double, mean);
+        QFETCH(double, sigma);
+        QFETCH(double, slope);
+
+        const auto statistics = spanStatistics(storeOf(values), kStart + fromSecond * 1000);
+        QVERIFY(statistics);
+        QCOMPARE(statistics->min, min);
+        QCOMPARE(statistics->max, max);
+        QCOMPARE(statistics->mean, mean);
+        QVERIFY(std::abs(statistics->standardDeviation - sigma) < 1e-9);
+        QCOMPARE(statistics->slopePerMinute.has_value(), !qIsNaN(slope));
+        if (statistics->slopePerMinute)
+            QVERIFY2(std::abs(*statistics->slopePerMinute - slope) < 1e-6,
+                     qPrintable(QString::number(*statistics->slopePerMinute)));
+    }
+
+    void nothingInAnEmptySpan()
+    {
+        QVERIFY(!spanStatistics(TrendStore{}, 0));
+        QVERIFY(!spanStatistics(storeOf({400, 401}), kStart + 5000));
+    }
+
+    // Defaults: spread 20 ppm, slope 5 ppm/min, for 60 s.
+    void stabilityWithTheDefaults_data()
+    {
+        QTest::addColumn<QList<double>>("values"); // one a second
+        QTest::addColumn<bool>("stable");
+        QTest::addColumn<int>("withinSeconds");
+
+        QList<double> spreadAtLimit = constant(61);
+        spreadAtLimit[30] = 420;
+        QList<double> spreadAboveLimit = spreadAtLimit;
+        spreadAboveLimit[30] = 420.5;
+        QList<double> settledAfterAStep = constant(40, 600) + constant(70, 400);
+
+        QTest::newRow("steady for 60 s") << constant(61) << true << 60;
+        QTest::newRow("steady for 59 s") << constant(60) << false << 59;
+        QTest::newRow("spread at the limit") << spreadAtLimit << true << 60;
+        QTest::newRow("spread above the limit: within since the peak") << spreadAboveLimit << false << 29;
+        QTest::newRow("slope at the limit") << ramp(61, 5.0) << true << 60;
+        QTest::newRow("slope above the limit") << ramp(61, 5.5) << false << 60;
+        QTest::newRow("settled after a step") << settledAfterAStep << true << 69;
+        QTest::newRow("warming up") << ramp(300, 30.0) << false << 40;
+    }
+    void stabilityWithTheDefaults()
+    {
+        QFETCH(QList<double>, values);
+        QFETCH(bool, stable);
+        QFETCH(int, withinSeconds);
+
+        const Stability result = stability(storeOf(values), kStart, StabilityLimits{});
+        QCOMPARE(result.stable, stable);
+        QCOMPARE(result.within, std::chrono::milliseconds(withinSeconds * 1000));
+    }
+
+    void userLimits()
+    {
+        const TrendStore store = storeOf(ramp(121, 8.0)); // 16 ppm over two minutes
+        QVERIFY(!stability(store, kStart, {}).stable);
+        QVERIFY(stability(store, kStart, {20.0, 8.0, 120s}).stable);
+        QVERIFY(!stability(store, kStart, {20.0, 8.0, 121s}).stable);
+        QCOMPARE(stability(store, kStart, {15.0, 8.0, 60s}).within, 112s); // 15 ppm is 112.5 s of this ramp
+        QVERIFY(!stability(store, kStart, {15.0, 8.0, 113s}).stable);
+        QCOMPARE(stability(store, kStart + 90'000, {}).within, 30s); // the span bounds the stretch
+    }
+
+    // Small limits stand in for the hour of full resolution and the day of buckets.
+    void storeStaysBoundedAndExact()
+    {
+        const TrendStore::Limits limits{10s, 500, 1s, 16};
+        TrendStore store(limits);
+        Moments exact;
+        double low = 1e9, high = -1e9;
+        const int samples = 20 * 60 * 60; // an hour at 50 ms of a sawtooth on a rising line
+        for (int i = 0; i < samples; ++i) {
+            const std::int64_t ms = kStart + i * 50;
+            const double value = 400 + (i % 200) + i * 0.01;
+            store.add(ms, value);
+            exact.add(store.secondsOf(ms), value);
+            low = std::min(low, value);
+            high = std::max(high, value);
+            QVERIFY(store.recent().size() <= limits.maxRecent);
+            QVERIFY(store.older().size() <= limits.maxBuckets);
+        }
+        QCOMPARE(store.recent().front().ms, kStart + (samples - 1) * 50 - 10'000);
+        const auto all = spanStatistics(store, 0);
+        QVERIFY(all);
+        QCOMPARE(all->count, std::uint64_t(samples));
+        QCOMPARE(all->min, low);
+        QCOMPARE(all->max, high);
+        QVERIFY(near(all->mean, exact.meanV));
+        QVERIFY(near(all->standardDeviation, std::sqrt(exact.variance())));
+        QVERIFY(near(*all->slopePerMinute, *exact.slope() * 60));
+        QCOMPARE(store.memoryBound(), 500 * sizeof(TrendSample) + 16 * sizeof(TrendBucket));
+    }
+
+    void clockSetBackKeepsTheOrder()
+    {
+        TrendStore store;
+        store.add(kStart, 400);
+        store.add(kStart - 60'000, 410);
+        QCOMPARE(store.recent().back().ms, kStart);
+        store.clear();
+        QVERIFY(store.recent().empty() && store.older().empty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTrend)
+#include "test_trend.moc"
