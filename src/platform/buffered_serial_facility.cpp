@@ -131,6 +131,11 @@ QByteArray BufferedSerialFacility::Input()
     return taken;
 }
 
+QByteArray BufferedSerialFacility::bufferedInput() const
+{
+    return m_buffer;
+}
+
 int BufferedSerialFacility::CommEvent() const
 {
     return m_event;

@@ -53,6 +53,8 @@ public:
     virtual bool setOutput(const QByteArray &bytes) = 0;
     // Every buffered byte; they leave the buffer.
     virtual QByteArray Input() = 0;
+    // Every buffered byte, left in the buffer (for watching the line without changing it).
+    virtual QByteArray bufferedInput() const = 0;
     // Code of the event being signalled.
     virtual int CommEvent() const = 0;
 
