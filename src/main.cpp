@@ -1,7 +1,9 @@
 #include "app/co2_tool.h"
 #include "app/command_line.h"
+#include "app/exchange_tools.h"
 #include "app/frm_main.h"
 #include "app/port_tools.h"
+#include "app/session_log.h"
 #include "platform/bundled_fonts.h"
 #include "platform/console_output.h"
 #include "platform/message_box.h"
@@ -57,6 +59,8 @@ int main(int argc, char *argv[])
     co2::ModalMessageBoxes boxes;
     co2::Co2Tool tool(*port, boxes, settings.path);
     boxes.setParent(&tool.window());
+    if (!commandLine.options->logFile.isEmpty()) // the session log from the start
+        tool.exchangeTools().sessionLog().start(commandLine.options->logFile);
     tool.load();
     tool.window().show();
     co2::quitOnStopSignals(*app);

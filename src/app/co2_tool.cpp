@@ -3,6 +3,8 @@
 #include "app/address_handler.h"
 #include "app/cyclic_handler.h"
 #include "app/device_info_handler.h"
+#include "app/exchange_monitor.h"
+#include "app/exchange_tools.h"
 #include "app/frm_main.h"
 #include "app/measurement_handler.h"
 #include "app/parameters_handler.h"
@@ -25,11 +27,13 @@ Co2Tool::Co2Tool(SerialFacility &port, MessageBoxes &boxes, QString programDir)
       m_cyclic(std::make_unique<CyclicHandler>(*m_window, *m_measurement, boxes)),
       m_parameters(std::make_unique<ParametersHandler>(*m_window, *m_transactions, boxes)),
       m_address(std::make_unique<AddressHandler>(*m_window, *m_transactions, boxes)),
-      m_deviceInfo(std::make_unique<DeviceInfoHandler>(*m_window, *m_transactions, boxes))
+      m_deviceInfo(std::make_unique<DeviceInfoHandler>(*m_window, *m_transactions, boxes)),
+      m_toolsMenu(new ToolsMenu(*m_window)),
+      m_portTools(std::make_unique<PortTools>(*m_window, port, *m_link, m_link->programDir(),
+                                              [this] { m_cyclic->cmdStopOnceClick(); }, *m_toolsMenu)),
+      m_monitor(std::make_unique<ExchangeMonitor>([&port] { return port.bufferedInput(); })),
+      m_exchangeTools(std::make_unique<ExchangeTools>(*m_window, *m_toolsMenu, *m_monitor, boxes))
 {
-    auto *tools = new ToolsMenu(*m_window);
-    m_portTools = std::make_unique<PortTools>(*m_window, port, *m_link, m_link->programDir(),
-                                              [this] { m_cyclic->cmdStopOnceClick(); }, *tools);
     // The serial link's controls and the port's events; the operations' handlers wired theirs.
     // The port list's Click is a user's choice of an entry; start-up runs the same handler itself
     // when it selects one.

@@ -19,6 +19,9 @@ class ParametersHandler;
 class AddressHandler;
 class DeviceInfoHandler;
 class PortTools;
+class ExchangeMonitor;
+class ExchangeTools;
+class ToolsMenu;
 
 class Co2Tool {
 public:
@@ -29,6 +32,9 @@ public:
 
     frmMain &window() { return *m_window; }
     PortTools &portTools() { return *m_portTools; }
+    ExchangeMonitor &monitor() { return *m_monitor; }
+    ToolsMenu &toolsMenu() { return *m_toolsMenu; }
+    ExchangeTools &exchangeTools() { return *m_exchangeTools; }
 
 private:
     std::unique_ptr<frmMain> m_window;
@@ -39,7 +45,11 @@ private:
     std::unique_ptr<ParametersHandler> m_parameters;
     std::unique_ptr<AddressHandler> m_address;
     std::unique_ptr<DeviceInfoHandler> m_deviceInfo;
+    ToolsMenu *m_toolsMenu; // owned by the window
     std::unique_ptr<PortTools> m_portTools;
+    // The tools that watch the exchanges.
+    std::unique_ptr<ExchangeMonitor> m_monitor;
+    std::unique_ptr<ExchangeTools> m_exchangeTools;
 };
 
 } // namespace co2

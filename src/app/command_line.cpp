@@ -33,7 +33,7 @@ void storeValue(CommandLineOptions &options, const QCommandLineParser &parser, c
 }
 
 // One line per option, e.g.
-// {{{"log"}, "Writes the traffic to FILE.", "FILE"}, storeValue<&CommandLineOptions::logFile>},
+// {{{"name"}, "What it does.", "VALUE"}, storeValue<&CommandLineOptions::field>},
 std::vector<OptionEntry> optionTable()
 {
     return {
@@ -41,6 +41,8 @@ std::vector<OptionEntry> optionTable()
           QStringLiteral("Prints the serial devices present, the COMn each one is opened as and the free COMn, "
                          "then ends.")},
          storeFlag<&CommandLineOptions::ports>},
+        {{{QStringLiteral("log")}, QStringLiteral("Logs every exchange to FILE as CSV (the session log)."), QStringLiteral("FILE")},
+         storeValue<&CommandLineOptions::logFile>},
     };
 }
 

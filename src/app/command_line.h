@@ -11,6 +11,7 @@ namespace co2 {
 // The values of the options in the table of command_line.cpp.
 struct CommandLineOptions {
     bool ports = false; // --ports: print the port map instead of starting the window
+    QString logFile;    // --log FILE: the session log
 };
 
 struct CommandLine {

@@ -1,6 +1,7 @@
 #include "app/tools_menu.h"
 
 #include "app/frm_main.h"
+#include "core/texts.h"
 
 #include <QAction>
 #include <QGroupBox>
@@ -10,6 +11,7 @@ namespace co2 {
 
 ToolsMenu::ToolsMenu(frmMain &window) : QObject(&window), m_window(window), m_menu(new QMenu(&window))
 {
+    window.Frame2->setToolTip(QString::fromUtf8(text::kToolsMenuTip));
     for (QWidget *area : {static_cast<QWidget *>(window.Frame2), window.PictureShow}) {
         area->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(area, &QWidget::customContextMenuRequested, this,

@@ -55,6 +55,7 @@ void TrendStore::add(std::int64_t ms, double value)
     else
         ms = std::max(ms, m_recent.empty() ? m_older.back().lastMs : m_recent.back().ms);
     m_recent.push_back({ms, value});
+    ++m_added;
     const std::int64_t oldestRecent = ms - m_limits.recentSpan.count();
     while (m_recent.front().ms < oldestRecent || m_recent.size() > m_limits.maxRecent) {
         reduce(m_recent.front());
@@ -67,7 +68,7 @@ void TrendStore::clear()
     m_recent.clear();
     m_older.clear();
     m_width = m_limits.bucketWidth;
-    ++m_olderRevision;
+    m_added = 0;
 }
 
 std::size_t TrendStore::memoryBound() const
@@ -77,7 +78,6 @@ std::size_t TrendStore::memoryBound() const
 
 void TrendStore::reduce(const TrendSample &sample)
 {
-    ++m_olderRevision;
     const double t = secondsOf(sample.ms);
     if (!m_older.empty() && sample.ms < m_older.back().firstMs + m_width.count()) {
         TrendBucket &bucket = m_older.back();

@@ -53,8 +53,9 @@ public:
 
     const std::deque<TrendSample> &recent() const { return m_recent; }
     const std::deque<TrendBucket> &older() const { return m_older; }
-    // Changes whenever samples moved into buckets or buckets were merged or cleared.
-    std::uint64_t olderRevision() const { return m_olderRevision; }
+    // Samples added since the store was made or cleared: the newest `added() - n` are new to a
+    // reader that has seen n of them (as long as that many are still recent).
+    std::uint64_t added() const { return m_added; }
     std::int64_t originMs() const { return m_originMs; }
     // Seconds since the origin, the time axis of the moments.
     double secondsOf(std::int64_t ms) const { return static_cast<double>(ms - m_originMs) / 1000.0; }
@@ -69,7 +70,7 @@ private:
     std::chrono::milliseconds m_width;
     std::deque<TrendSample> m_recent;
     std::deque<TrendBucket> m_older;
-    std::uint64_t m_olderRevision = 0;
+    std::uint64_t m_added = 0;
     std::int64_t m_originMs = 0;
 };
 

@@ -1,0 +1,81 @@
+#include "app/exchange_monitor.h"
+
+#include "core/exchange_values.h"
+#include "platform/serial_facility.h"
+
+namespace co2 {
+
+namespace {
+
+std::span<const std::uint8_t> bytesOf(const QByteArray &bytes)
+{
+    return {reinterpret_cast<const std::uint8_t *>(bytes.constData()), static_cast<std::size_t>(bytes.size())};
+}
+
+} // namespace
+
+ExchangeMonitor::ExchangeMonitor(std::function<QByteArray()> unreadBytes, QObject *parent)
+    : QObject(parent), m_unreadBytes(std::move(unreadBytes))
+{
+    m_settleTimer.setSingleShot(true);
+    m_settleTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_settleTimer, &QTimer::timeout, this, &ExchangeMonitor::settle);
+}
+
+void ExchangeMonitor::requestWritten(std::int16_t kind, const Frame &frame, std::span<const std::uint8_t> unread,
+                                     MonotonicTime at)
+{
+    m_settleTimer.stop();
+    if (const auto closed = m_observer.requestWritten(kind, frame, unread, at, std::chrono::system_clock::now()))
+        record(*closed);
+    emit changed();
+}
+
+void ExchangeMonitor::serialEvent(int commEvent, std::span<const std::uint8_t> bytes, MonotonicTime at)
+{
+    if (commEvent != ReceiveEvent)
+        return;
+    m_observer.received(bytes, at);
+    armSettle();
+    emit changed();
+}
+
+void ExchangeMonitor::clear()
+{
+    m_observer.clearCounts();
+    m_quality.clear();
+    m_trend.clear();
+    emit changed();
+}
+
+void ExchangeMonitor::settle()
+{
+    const QByteArray unread = m_unreadBytes();
+    if (const auto closed = m_observer.settle(bytesOf(unread), std::chrono::steady_clock::now())) {
+        record(*closed);
+        emit changed();
+    } else {
+        armSettle();
+    }
+}
+
+void ExchangeMonitor::armSettle()
+{
+    const auto time = m_observer.settleTime();
+    if (!time)
+        return;
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(*time - std::chrono::steady_clock::now());
+    m_settleTimer.start(std::max(wait, std::chrono::milliseconds(0)));
+}
+
+void ExchangeMonitor::record(const Exchange &exchange)
+{
+    m_quality.add(exchange);
+    if (const auto ppm = co2Reading(exchange)) {
+        const auto wall = std::chrono::time_point_cast<std::chrono::milliseconds>(exchange.replyWall());
+        m_trend.add(wall.time_since_epoch().count(), *ppm);
+    }
+    emit judged(exchange);
+}
+
+} // namespace co2

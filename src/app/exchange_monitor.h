@@ -1,0 +1,51 @@
+#pragma once
+// Watches the exchanges for the added tools: judges them (ExchangeObserver), counts the link's
+// quality and keeps the CO2 readings over time. It runs from start-up, whether a tool is open or
+// not, so that a trend opened later shows what went before.
+
+#include "app/transaction_listener.h"
+#include "core/link_quality.h"
+#include "core/trend_store.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QTimer>
+
+#include <functional>
+
+namespace co2 {
+
+class ExchangeMonitor final : public QObject, public TransactionListener {
+    Q_OBJECT
+public:
+    // unreadBytes: the bytes waiting in the port's buffer, left there.
+    explicit ExchangeMonitor(std::function<QByteArray()> unreadBytes, QObject *parent = nullptr);
+
+    void requestWritten(std::int16_t kind, const Frame &frame, std::span<const std::uint8_t> unread,
+                        MonotonicTime at) override;
+    void serialEvent(int commEvent, std::span<const std::uint8_t> bytes, MonotonicTime at) override;
+
+    const TrendStore &trend() const { return m_trend; }
+    const LinkQuality &quality() const { return m_quality; }
+    std::uint64_t requests() const { return m_observer.requests(); }
+    std::uint64_t lateReplies() const { return m_observer.lateReplies(); }
+    // Clears the readings and the counts; an exchange under way is still judged when it ends.
+    void clear();
+
+signals:
+    void judged(const co2::Exchange &exchange);
+    void changed();
+
+private:
+    void settle();
+    void armSettle();
+    void record(const Exchange &exchange);
+
+    std::function<QByteArray()> m_unreadBytes;
+    ExchangeObserver m_observer;
+    LinkQuality m_quality;
+    TrendStore m_trend;
+    QTimer m_settleTimer;
+};
+
+} // namespace co2

@@ -1,0 +1,59 @@
+#include "app/exchange_tools.h"
+
+#include "app/exchange_monitor.h"
+#include "app/frm_main.h"
+#include "app/session_log.h"
+#include "app/tools_menu.h"
+#include "app/trend_window.h"
+#include "core/texts.h"
+
+#include <QAction>
+#include <QDateTime>
+#include <QDir>
+#include <QFileDialog>
+#include <QStandardPaths>
+
+namespace co2 {
+
+namespace {
+
+const QString kStartLog = QString::fromUtf8(text::kStartLogEntry);
+const QString kStopLog = QString::fromUtf8(text::kStopLogEntry);
+
+} // namespace
+
+ExchangeTools::ExchangeTools(frmMain &window, ToolsMenu &menu, ExchangeMonitor &monitor, MessageBoxes &boxes)
+    : m_window(window),
+      m_trend(new TrendWindow(monitor, boxes, window, &window)),
+      m_log(std::make_unique<SessionLog>(monitor, boxes))
+{
+    menu.addTool(QString::fromUtf8(text::kTrendEntry), QKeySequence(Qt::CTRL | Qt::Key_T), [this] { showTrend(); });
+    m_logEntry = menu.addTool(kStartLog, QKeySequence(Qt::CTRL | Qt::Key_L), [this] { toggleLog(); });
+    connect(m_log.get(), &SessionLog::activeChanged, this,
+            [this](bool active) { m_logEntry->setText(active ? kStopLog : kStartLog); });
+}
+
+ExchangeTools::~ExchangeTools() = default;
+
+void ExchangeTools::showTrend()
+{
+    m_trend->show();
+    m_trend->raise();
+    m_trend->activateWindow();
+}
+
+void ExchangeTools::toggleLog()
+{
+    if (m_log->isActive()) {
+        m_log->stop();
+        return;
+    }
+    const QString suggested = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+                                  .filePath(QDateTime::currentDateTime().toString(QStringLiteral("'记录-'yyyyMMdd-hhmmss'.csv'")));
+    const QString path = QFileDialog::getSaveFileName(&m_window, QStringLiteral("开始记录"), suggested,
+                                                      QStringLiteral("CSV 文件 (*.csv)"));
+    if (!path.isEmpty())
+        m_log->start(path);
+}
+
+} // namespace co2

@@ -1,0 +1,98 @@
+#include "app/session_log.h"
+
+#include "app/exchange_monitor.h"
+#include "core/exchange_values.h"
+#include "core/session_log_format.h"
+#include "platform/code_page.h"
+#include "platform/message_box.h"
+
+#include <QDateTime>
+#include <QDir>
+
+namespace co2 {
+
+namespace {
+
+LocalDateTime localDateTime(WallTime wall)
+{
+    const auto ms = std::chrono::time_point_cast<std::chrono::milliseconds>(wall).time_since_epoch().count();
+    const QDateTime local = QDateTime::fromMSecsSinceEpoch(ms).toLocalTime();
+    const QDate date = local.date();
+    const QTime time = local.time();
+    return {date.year(), date.month(), date.day(), time.hour(), time.minute(), time.second(), time.msec(),
+            local.offsetFromUtc() / 60};
+}
+
+std::string valueText(const Exchange &exchange)
+{
+    const DecodedValue value = decodedValue(exchange);
+    if (const auto *text = std::get_if<std::string>(&value))
+        return *text;
+    if (const auto *bytes = std::get_if<DeviceTextBytes>(&value))
+        return decodeDeviceText(*bytes).toStdString();
+    return {};
+}
+
+} // namespace
+
+SessionLog::SessionLog(ExchangeMonitor &monitor, MessageBoxes &boxes, QObject *parent)
+    : QObject(parent), m_boxes(boxes)
+{
+    connect(&monitor, &ExchangeMonitor::judged, this, [this](const Exchange &exchange) {
+        if (isActive())
+            write(exchange);
+    });
+}
+
+bool SessionLog::start(const QString &path)
+{
+    stop();
+    m_file.setFileName(path);
+    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        fail(QStringLiteral("无法打开记录文件“%1”：%2。本次不记录。").arg(QDir::toNativeSeparators(path), m_file.errorString()));
+        return false;
+    }
+    const std::string head = std::string(kUtf8ByteOrderMark) + sessionLogHeader();
+    if (!writeAndFlush(QByteArray::fromStdString(head)))
+        return false;
+    m_startedAt = std::chrono::steady_clock::now();
+    emit activeChanged(true);
+    return true;
+}
+
+void SessionLog::stop()
+{
+    if (!isActive())
+        return;
+    m_file.close();
+    emit activeChanged(false);
+}
+
+void SessionLog::write(const Exchange &exchange)
+{
+    // An exchange under way when the log started has a negative time.
+    const auto sinceStart = std::chrono::duration_cast<std::chrono::milliseconds>(exchange.sentAt - m_startedAt);
+    const std::string row = sessionLogRow(exchange, localDateTime(exchange.sentWall), sinceStart.count(),
+                                          valueText(exchange));
+    writeAndFlush(QByteArray::fromStdString(row));
+}
+
+bool SessionLog::writeAndFlush(const QByteArray &bytes)
+{
+    if (m_file.write(bytes) == bytes.size() && m_file.flush())
+        return true;
+    fail(QStringLiteral("写入记录文件“%1”失败：%2。记录已停止，已写入的行保留在文件中。")
+             .arg(QDir::toNativeSeparators(m_file.fileName()), m_file.errorString()));
+    return false;
+}
+
+void SessionLog::fail(const QString &message)
+{
+    const bool wasActive = isActive();
+    m_file.close();
+    if (wasActive)
+        emit activeChanged(false);
+    QMetaObject::invokeMethod(this, [this, message] { m_boxes.show(message); }, Qt::QueuedConnection);
+}
+
+} // namespace co2

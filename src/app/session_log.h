@@ -1,0 +1,44 @@
+#pragma once
+// The session log: one CSV row per judged exchange, each flushed as it is written. A file that
+// cannot be opened or written (a full disk) is reported once; the run goes on without the log and
+// the rows written so far stay in the file.
+
+#include "core/exchange_observer.h"
+
+#include <QFile>
+#include <QObject>
+#include <QString>
+
+namespace co2 {
+
+class ExchangeMonitor;
+class MessageBoxes;
+
+class SessionLog final : public QObject {
+    Q_OBJECT
+public:
+    SessionLog(ExchangeMonitor &monitor, MessageBoxes &boxes, QObject *parent = nullptr);
+
+    // Replaces the file with the byte-order mark and the header; false (and the message) when it
+    // cannot be written.
+    bool start(const QString &path);
+    void stop();
+    bool isActive() const { return m_file.isOpen(); }
+    QString path() const { return m_file.fileName(); }
+
+signals:
+    void activeChanged(bool active);
+
+private:
+    void write(const Exchange &exchange);
+    bool writeAndFlush(const QByteArray &bytes);
+    // Closes the file and shows the message once the current handler has returned, so that no
+    // message box opens in the middle of a send.
+    void fail(const QString &message);
+
+    MessageBoxes &m_boxes;
+    QFile m_file;
+    MonotonicTime m_startedAt{};
+};
+
+} // namespace co2

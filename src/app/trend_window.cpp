@@ -1,0 +1,374 @@
+#include "app/trend_window.h"
+
+#include "app/exchange_monitor.h"
+#include "core/exchange_values.h"
+#include "platform/message_box.h"
+
+#include <qcustomplot.h>
+
+#include <QComboBox>
+#include <QDateTime>
+#include <QDoubleSpinBox>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <limits>
+
+namespace co2 {
+
+namespace {
+
+constexpr int kRepaintMs = 250;
+constexpr double kMinimumValueRange = 10.0; // ppm: a steady reading does not fill the plot with noise
+
+struct SpanEntry {
+    const char *caption;
+    std::int64_t minutes; // 0: everything
+};
+constexpr SpanEntry kSpans[] = {{"1 分钟", 1}, {"5 分钟", 5}, {"15 分钟", 15}, {"60 分钟", 60}, {"全部", 0}};
+constexpr int kDefaultSpan = 1;
+
+double plotKey(std::int64_t ms)
+{
+    return static_cast<double>(ms) / 1000.0;
+}
+
+std::int64_t nowMs()
+{
+    return QDateTime::currentMSecsSinceEpoch();
+}
+
+QString ppm(double value, int decimals = 1)
+{
+    return QStringLiteral("%1 ppm").arg(value, 0, 'f', decimals);
+}
+
+QString duration(std::chrono::milliseconds time)
+{
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(time).count();
+    if (seconds < 60)
+        return QStringLiteral("%1秒").arg(seconds);
+    if (seconds < 3600)
+        return QStringLiteral("%1分%2秒").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("%1时%2分").arg(seconds / 3600).arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'));
+}
+
+QString milliseconds(std::chrono::microseconds time)
+{
+    return QString::number(static_cast<double>(time.count()) / 1000.0, 'f', 1);
+}
+
+QLabel *figure(QGridLayout *grid, int row, int column, const QString &caption)
+{
+    grid->addWidget(new QLabel(caption), row, column);
+    auto *value = new QLabel(QStringLiteral("—"));
+    value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    value->setMinimumWidth(value->fontMetrics().horizontalAdvance(QStringLiteral("0000000 (100.0%)")));
+    grid->addWidget(value, row, column + 1);
+    return value;
+}
+
+} // namespace
+
+TrendWindow::TrendWindow(ExchangeMonitor &monitor, MessageBoxes &boxes, const QWidget &style, QWidget *parent)
+    : QWidget(parent, Qt::Window), m_monitor(monitor), m_boxes(boxes)
+{
+    setObjectName(QStringLiteral("TrendWindow"));
+    setWindowTitle(QStringLiteral("趋势与统计"));
+    setFont(style.font());
+    setPalette(style.palette());
+    setAutoFillBackground(true);
+
+    spanChoice = new QComboBox;
+    for (const SpanEntry &span : kSpans)
+        spanChoice->addItem(QString::fromUtf8(span.caption));
+    spanChoice->setCurrentIndex(kDefaultSpan);
+    spanChoice->setAccessibleName(QStringLiteral("时间范围"));
+    clearButton = new QPushButton(QStringLiteral("清除"));
+    exportButton = new QPushButton(QStringLiteral("导出PNG…"));
+    auto *controls = new QHBoxLayout;
+    controls->addWidget(new QLabel(QStringLiteral("时间范围")));
+    controls->addWidget(spanChoice);
+    controls->addStretch();
+    controls->addWidget(clearButton);
+    controls->addWidget(exportButton);
+
+    plot = new QCustomPlot;
+    plot->setMinimumSize(480, 220);
+    plot->setMouseTracking(true);
+    plot->setFont(font());
+    m_graph = plot->addGraph();
+    m_graph->setPen(QPen(QColor(0, 0, 192), 1.5));
+    m_graph->setAdaptiveSampling(true);
+    auto ticker = QSharedPointer<QCPAxisTickerDateTime>::create();
+    ticker->setDateTimeFormat(QStringLiteral("hh:mm:ss"));
+    plot->xAxis->setTicker(ticker);
+    plot->yAxis->setLabel(QStringLiteral("二氧化碳浓度 (ppm)"));
+    for (QCPAxis *axis : {plot->xAxis, plot->yAxis}) {
+        axis->setTickLabelFont(font());
+        axis->setLabelFont(font());
+    }
+    m_tracer = new QCPItemTracer(plot);
+    m_tracer->setGraph(m_graph);
+    m_tracer->setStyle(QCPItemTracer::tsCircle);
+    m_tracer->setPen(QPen(Qt::red));
+    m_tracer->setVisible(false);
+    cursorValue = new QLabel(QStringLiteral("光标处：—"));
+
+    auto *statisticsBox = new QGroupBox(QStringLiteral("统计（所选时间范围）"));
+    auto *statisticsGrid = new QGridLayout(statisticsBox);
+    minimum = figure(statisticsGrid, 0, 0, QStringLiteral("最小值"));
+    maximum = figure(statisticsGrid, 1, 0, QStringLiteral("最大值"));
+    mean = figure(statisticsGrid, 2, 0, QStringLiteral("平均值"));
+    deviation = figure(statisticsGrid, 3, 0, QStringLiteral("标准差"));
+    slope = figure(statisticsGrid, 4, 0, QStringLiteral("斜率"));
+    stabilityState = figure(statisticsGrid, 5, 0, QStringLiteral("状态"));
+    const StabilityLimits defaults;
+    spreadLimit = new QDoubleSpinBox;
+    spreadLimit->setRange(0.1, 10000);
+    spreadLimit->setDecimals(1);
+    spreadLimit->setValue(defaults.maxSpread);
+    spreadLimit->setSuffix(QStringLiteral(" ppm"));
+    slopeLimit = new QDoubleSpinBox;
+    slopeLimit->setRange(0.1, 10000);
+    slopeLimit->setDecimals(1);
+    slopeLimit->setValue(defaults.maxSlopePerMinute);
+    slopeLimit->setSuffix(QStringLiteral(" ppm/min"));
+    stableSeconds = new QSpinBox;
+    stableSeconds->setRange(1, 3600);
+    stableSeconds->setValue(static_cast<int>(defaults.minimumTime.count()));
+    stableSeconds->setSuffix(QStringLiteral(" 秒"));
+    statisticsGrid->addWidget(new QLabel(QStringLiteral("稳定条件：波动不超过")), 6, 0);
+    statisticsGrid->addWidget(spreadLimit, 6, 1);
+    statisticsGrid->addWidget(new QLabel(QStringLiteral("斜率不超过")), 7, 0);
+    statisticsGrid->addWidget(slopeLimit, 7, 1);
+    statisticsGrid->addWidget(new QLabel(QStringLiteral("持续至少")), 8, 0);
+    statisticsGrid->addWidget(stableSeconds, 8, 1);
+
+    auto *linkBox = new QGroupBox(QStringLiteral("通信质量"));
+    auto *linkGrid = new QGridLayout(linkBox);
+    requests = figure(linkGrid, 0, 0, QStringLiteral("请求"));
+    verdictCounts[static_cast<int>(Verdict::valid)] = figure(linkGrid, 1, 0, QStringLiteral("有效回复"));
+    verdictCounts[static_cast<int>(Verdict::exception)] = figure(linkGrid, 2, 0, QStringLiteral("异常回复"));
+    brokenCount = figure(linkGrid, 3, 0, QStringLiteral("损坏回复"));
+    int row = 4;
+    for (const Verdict broken : {Verdict::badCrc, Verdict::shortReply, Verdict::trailing, Verdict::mismatch})
+        verdictCounts[static_cast<int>(broken)] =
+            figure(linkGrid, row++, 0, QStringLiteral("    ") + QString::fromUtf8(verdictText(broken).data()));
+    verdictCounts[static_cast<int>(Verdict::unanswered)] = figure(linkGrid, row++, 0, QStringLiteral("无回复"));
+    lateReplies = figure(linkGrid, row++, 0, QStringLiteral("迟到回复"));
+    responseTimes = figure(linkGrid, row++, 0, QStringLiteral("响应时间(ms)"));
+    responseTimes->setToolTip(QStringLiteral("最小 / 中位数 / P99 / 最大：从请求发出到收齐回复"));
+
+    auto *figures = new QHBoxLayout;
+    figures->addWidget(statisticsBox);
+    figures->addWidget(linkBox);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(controls);
+    layout->addWidget(plot, 1);
+    layout->addWidget(cursorValue);
+    layout->addLayout(figures);
+
+    m_repaint.setInterval(kRepaintMs);
+    connect(&m_repaint, &QTimer::timeout, this, [this] {
+        if (m_stale)
+            refresh();
+    });
+    connect(&monitor, &ExchangeMonitor::changed, this, [this] { m_stale = true; });
+    connect(spanChoice, &QComboBox::currentIndexChanged, this, [this] {
+        rebuildPlot();
+        refresh();
+    });
+    for (QDoubleSpinBox *limit : {spreadLimit, slopeLimit})
+        connect(limit, &QDoubleSpinBox::valueChanged, this, &TrendWindow::refresh);
+    connect(stableSeconds, &QSpinBox::valueChanged, this, &TrendWindow::refresh);
+    connect(clearButton, &QPushButton::clicked, this, [this] {
+        m_monitor.clear();
+        rebuildPlot();
+        refresh();
+    });
+    connect(exportButton, &QPushButton::clicked, this, &TrendWindow::chooseExportFile);
+    connect(plot, &QCustomPlot::mouseMove, this, [this](QMouseEvent *event) { showValueAt(event->position().x()); });
+    resize(minimumSizeHint().expandedTo(QSize(800, 600)));
+}
+
+std::optional<std::int64_t> TrendWindow::spanStartMs(std::int64_t now) const
+{
+    const std::int64_t minutes = kSpans[spanChoice->currentIndex()].minutes;
+    if (minutes == 0)
+        return std::nullopt;
+    return now - minutes * 60'000;
+}
+
+bool TrendWindow::showsEverything() const
+{
+    return kSpans[spanChoice->currentIndex()].minutes == 0;
+}
+
+StabilityLimits TrendWindow::stabilityLimits() const
+{
+    return {spreadLimit->value(), slopeLimit->value(), std::chrono::seconds(stableSeconds->value())};
+}
+
+void TrendWindow::refresh()
+{
+    m_stale = false;
+    const std::int64_t now = nowMs();
+    extendPlot();
+    const TrendStore &store = m_monitor.trend();
+    const auto from = spanStartMs(now);
+    if (from) {
+        m_graph->data()->removeBefore(plotKey(*from));
+        plot->xAxis->setRange(plotKey(*from), plotKey(now));
+    } else {
+        const std::int64_t first = !store.older().empty() ? store.older().front().firstMs
+            : !store.recent().empty()                     ? store.recent().front().ms
+                                                          : now - 60'000;
+        plot->xAxis->setRange(plotKey(first), plotKey(std::max(now, first + 1000)));
+    }
+    bool found = false;
+    const QCPRange values = m_graph->getValueRange(found, QCP::sdBoth, plot->xAxis->range());
+    if (found) {
+        const double centre = values.center();
+        const double half = std::max(values.size(), kMinimumValueRange) / 2 * 1.1;
+        plot->yAxis->setRange(centre - half, centre + half);
+    }
+    plot->replot(QCustomPlot::rpQueuedReplot);
+    updateFigures(now);
+}
+
+void TrendWindow::rebuildPlot()
+{
+    const TrendStore &store = m_monitor.trend();
+    const auto from = spanStartMs(nowMs()).value_or(std::numeric_limits<std::int64_t>::min());
+    QVector<QCPGraphData> points;
+    if (showsEverything()) {
+        // Older data as each bucket's extremes, so that peaks stay visible at any zoom.
+        for (const TrendBucket &bucket : store.older()) {
+            points.append({plotKey(bucket.firstMs), bucket.min});
+            points.append({plotKey(bucket.lastMs), bucket.max});
+        }
+    }
+    for (const TrendSample &sample : store.recent()) {
+        if (sample.ms >= from)
+            points.append({plotKey(sample.ms), sample.value});
+    }
+    m_graph->data()->set(points, true);
+    m_plottedSamples = store.added();
+    m_plottedBuckets = store.older().size();
+}
+
+void TrendWindow::extendPlot()
+{
+    const TrendStore &store = m_monitor.trend();
+    const std::uint64_t fresh = store.added() - m_plottedSamples;
+    const bool bucketsChanged = showsEverything() && store.older().size() != m_plottedBuckets;
+    if (store.added() < m_plottedSamples || fresh > store.recent().size() || bucketsChanged) {
+        rebuildPlot();
+        return;
+    }
+    for (auto sample = store.recent().end() - static_cast<std::ptrdiff_t>(fresh); sample != store.recent().end();
+         ++sample)
+        m_graph->addData(plotKey(sample->ms), sample->value);
+    m_plottedSamples = store.added();
+}
+
+void TrendWindow::updateFigures(std::int64_t now)
+{
+    const TrendStore &store = m_monitor.trend();
+    const auto from = spanStartMs(now).value_or(std::numeric_limits<std::int64_t>::min());
+    if (const auto statistics = spanStatistics(store, from)) {
+        minimum->setText(ppm(statistics->min, 0));
+        maximum->setText(ppm(statistics->max, 0));
+        mean->setText(ppm(statistics->mean));
+        deviation->setText(ppm(statistics->standardDeviation, 2));
+        slope->setText(statistics->slopePerMinute
+                           ? QStringLiteral("%1 ppm/min").arg(*statistics->slopePerMinute, 0, 'f', 2)
+                           : QStringLiteral("—"));
+        const Stability state = stability(store, from, stabilityLimits());
+        stabilityState->setText(state.stable ? QStringLiteral("稳定 ") + duration(state.within)
+                                             : QStringLiteral("未稳定"));
+    } else {
+        for (QLabel *label : {minimum, maximum, mean, deviation, slope, stabilityState})
+            label->setText(QStringLiteral("—"));
+    }
+
+    const LinkQuality &quality = m_monitor.quality();
+    const auto share = [&quality](std::uint64_t count) {
+        if (quality.judged() == 0)
+            return QString::number(count);
+        return QStringLiteral("%1 (%2%)").arg(count).arg(100.0 * static_cast<double>(count)
+                                                              / static_cast<double>(quality.judged()), 0, 'f', 1);
+    };
+    requests->setText(QString::number(m_monitor.requests()));
+    for (int verdict = 0; verdict < kVerdictCount; ++verdict)
+        verdictCounts[verdict]->setText(share(quality.count(static_cast<Verdict>(verdict))));
+    brokenCount->setText(share(quality.broken()));
+    lateReplies->setText(QString::number(m_monitor.lateReplies()));
+    if (const auto times = quality.responseTimes())
+        responseTimes->setText(QStringLiteral("%1 / %2 / %3 / %4")
+                                   .arg(milliseconds(times->min), milliseconds(times->median),
+                                        milliseconds(times->p99), milliseconds(times->max)));
+    else
+        responseTimes->setText(QStringLiteral("—"));
+}
+
+void TrendWindow::showValueAt(double pixelX)
+{
+    const auto data = m_graph->data();
+    if (data->isEmpty()) {
+        m_tracer->setVisible(false);
+        cursorValue->setText(QStringLiteral("光标处：—"));
+        return;
+    }
+    const double key = plot->xAxis->pixelToCoord(pixelX);
+    auto nearest = data->findBegin(key, false);
+    if (nearest == data->constEnd() || (nearest != data->constBegin() && key - (nearest - 1)->key < nearest->key - key))
+        --nearest;
+    m_tracer->setGraphKey(nearest->key);
+    m_tracer->setVisible(true);
+    const QDateTime time = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(std::llround(nearest->key * 1000)));
+    cursorValue->setText(QStringLiteral("光标处：%1  %2").arg(time.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")),
+                                                         ppm(nearest->value, 0)));
+    plot->replot(QCustomPlot::rpQueuedReplot);
+}
+
+bool TrendWindow::exportPng(const QString &path)
+{
+    refresh();
+    if (plot->savePng(path))
+        return true;
+    m_boxes.show(QStringLiteral("无法保存图像“%1”。").arg(QDir::toNativeSeparators(path)));
+    return false;
+}
+
+void TrendWindow::chooseExportFile()
+{
+    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("导出趋势图"), QStringLiteral("趋势.png"),
+                                                      QStringLiteral("PNG 图像 (*.png)"));
+    if (!path.isEmpty())
+        exportPng(path);
+}
+
+void TrendWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    rebuildPlot();
+    refresh();
+    m_repaint.start();
+}
+
+void TrendWindow::hideEvent(QHideEvent *event)
+{
+    m_repaint.stop();
+    QWidget::hideEvent(event);
+}
+
+} // namespace co2

@@ -1,0 +1,77 @@
+#pragma once
+// "趋势与统计": the CO2 concentration over wall-clock time with the value under the cursor, the
+// statistics of the chosen span with the stability verdict, and the link's quality. It only
+// reads what the exchange monitor gathered; it repaints at most four times a second while shown.
+
+#include "core/exchange_observer.h"
+#include "core/trend_statistics.h"
+
+#include <QTimer>
+#include <QWidget>
+
+#include <array>
+#include <optional>
+
+class QComboBox;
+class QCPGraph;
+class QCPItemTracer;
+class QCustomPlot;
+class QDoubleSpinBox;
+class QLabel;
+class QPushButton;
+class QSpinBox;
+
+namespace co2 {
+
+class ExchangeMonitor;
+class MessageBoxes;
+
+class TrendWindow final : public QWidget {
+    Q_OBJECT
+public:
+    // style: the main window, whose font and background this window takes.
+    TrendWindow(ExchangeMonitor &monitor, MessageBoxes &boxes, const QWidget &style, QWidget *parent = nullptr);
+
+    // Brings the plot and the figures up to date now.
+    void refresh();
+    // False (with a message) when the file cannot be written.
+    bool exportPng(const QString &path);
+    // The span's start for the current choice; nothing for "全部".
+    std::optional<std::int64_t> spanStartMs(std::int64_t nowMs) const;
+    bool showsEverything() const;
+    StabilityLimits stabilityLimits() const;
+
+    QComboBox *spanChoice;
+    QPushButton *clearButton, *exportButton;
+    QCustomPlot *plot;
+    QLabel *cursorValue;
+    QLabel *minimum, *maximum, *mean, *deviation, *slope, *stabilityState;
+    QDoubleSpinBox *spreadLimit, *slopeLimit;
+    QSpinBox *stableSeconds;
+    QLabel *requests, *lateReplies;
+    std::array<QLabel *, kVerdictCount> verdictCounts{};
+    QLabel *brokenCount;
+    QLabel *responseTimes;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    void rebuildPlot();
+    void extendPlot();
+    void updateFigures(std::int64_t nowMs);
+    void showValueAt(double pixelX);
+    void chooseExportFile();
+
+    ExchangeMonitor &m_monitor;
+    MessageBoxes &m_boxes;
+    QCPGraph *m_graph = nullptr;
+    QCPItemTracer *m_tracer = nullptr;
+    QTimer m_repaint;
+    bool m_stale = true;
+    std::size_t m_plottedBuckets = 0;
+    std::uint64_t m_plottedSamples = 0;
+};
+
+} // namespace co2
