@@ -1,5 +1,6 @@
 # Cross-compiling for 64-bit Windows with MinGW-w64 (POSIX threads), runtime linked statically so
-# that co2tool.exe needs no DLL beside it. CO2_QT_PREFIX names the cross-built static Qt.
+# that co2tool.exe needs no DLL beside it. CO2_QT_PREFIX names the cross-built static Qt,
+# CO2_QCUSTOMPLOT_PREFIX the cross-built static QCustomPlot.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
@@ -9,12 +10,14 @@ set(CMAKE_CXX_COMPILER ${CO2_MINGW_TRIPLE}-g++-posix)
 set(CMAKE_RC_COMPILER ${CO2_MINGW_TRIPLE}-windres)
 
 # try_compile projects re-read this file without the cache: hand the prefix on to them.
-list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES CO2_QT_PREFIX)
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES CO2_QT_PREFIX CO2_QCUSTOMPLOT_PREFIX)
 set(CMAKE_FIND_ROOT_PATH /usr/${CO2_MINGW_TRIPLE})
-if(CO2_QT_PREFIX)
-  list(PREPEND CMAKE_FIND_ROOT_PATH "${CO2_QT_PREFIX}")
-  list(PREPEND CMAKE_PREFIX_PATH "${CO2_QT_PREFIX}")
-endif()
+foreach(prefix IN ITEMS "${CO2_QCUSTOMPLOT_PREFIX}" "${CO2_QT_PREFIX}")
+  if(prefix)
+    list(PREPEND CMAKE_FIND_ROOT_PATH "${prefix}")
+    list(PREPEND CMAKE_PREFIX_PATH "${prefix}")
+  endif()
+endforeach()
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)

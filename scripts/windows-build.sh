@@ -3,7 +3,8 @@
 # beside it), the portable zip and the NSIS installer in dist/, and runs the Windows build's tests
 # under Wine: the pure-logic and window tests, and the end-to-end test on COM5 mapped to the Linux
 # virtual sensor's pseudo-terminal. With --packages-only it stops after the packages.
-# Installs what is missing and cross-builds Qt once into a cache folder (scripts/windows-qt.sh).
+# Installs what is missing and cross-builds Qt and QCustomPlot once into a cache folder
+# (scripts/windows-qt.sh, scripts/windows-qcustomplot.sh).
 set -euo pipefail
 packages_only=false
 [ "${1:-}" = "--packages-only" ] && packages_only=true
@@ -13,6 +14,7 @@ cd "$co2_root"
 co2_install_missing "${co2_windows_packages[@]}"
 bash scripts/windows-qt.sh
 qt_prefix=$(co2_qt_prefix)
+qcustomplot_prefix=$(bash scripts/windows-qcustomplot.sh | tail -n1)
 
 # The virtual sensor and the record streamer are Linux programs: they come from the Linux build.
 linux_build=${CO2_LINUX_BUILD:-$co2_root/build}
@@ -21,7 +23,7 @@ ninja -C "$linux_build" virtual-sensor record-streamer
 
 win_build=$co2_root/build-windows
 cmake -S . -B "$win_build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_TOOLCHAIN_FILE="$co2_root/cmake/mingw64.cmake" -DCO2_QT_PREFIX="$qt_prefix" \
+    -DCMAKE_TOOLCHAIN_FILE="$co2_root/cmake/mingw64.cmake" -DCO2_QT_PREFIX="$qt_prefix" -DCO2_QCUSTOMPLOT_PREFIX="$qcustomplot_prefix" \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="$(co2_qt_host_cmake_dir)" >/dev/null
 ninja -C "$win_build"
 echo "co2tool.exe: $(stat -c %s "$win_build/bin/co2tool.exe") bytes"

@@ -15,26 +15,8 @@ if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$source_version" ]; then
     exit 0
 fi
 
-# A private apt configuration: its own sources list, lists and cache; /etc/apt stays untouched.
-mirror=$(grep -hoE 'https?://[^ ]+/debian/?( |$)' /etc/apt/sources.list /etc/apt/sources.list.d/*.sources \
-             /etc/apt/sources.list.d/*.list 2>/dev/null | head -n1 | tr -d ' ' || true)
-mirror=${mirror:-http://deb.debian.org/debian}
-suite=$(. /etc/os-release && echo "$VERSION_CODENAME")
-apt_dir=$co2_cache/apt
-mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$apt_dir/sources.list.d"
-echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] $mirror $suite main" \
-    > "$apt_dir/sources.list"
-apt_private=(-o Dir::Etc::SourceList="$apt_dir/sources.list"
-             -o Dir::Etc::SourceParts="$apt_dir/sources.list.d"
-             -o Dir::State::Lists="$apt_dir/lists"
-             -o Dir::Cache="$apt_dir/cache"
-             -o APT::Sandbox::User="$(id -un)")
-apt-get "${apt_private[@]}" update -qq
-
 download=$co2_cache/qt6-base-$source_version
-mkdir -p "$download"
-(cd "$download" && ls ./*.orig.tar.* >/dev/null 2>&1 ||
-     apt-get "${apt_private[@]}" source --download-only "qt6-base=$source_version")
+co2_download_source qt6-base "$source_version" "$download"
 
 work=$co2_cache/qt-build
 rm -rf "$work"
