@@ -34,6 +34,7 @@ Co2Tool::Co2Tool(SerialFacility &port, MessageBoxes &boxes, QString programDir)
       m_monitor(std::make_unique<ExchangeMonitor>([&port] { return port.bufferedInput(); })),
       m_exchangeTools(std::make_unique<ExchangeTools>(*m_window, *m_toolsMenu, *m_monitor, boxes))
 {
+    m_transactions->addListener(*m_monitor);
     // The serial link's controls and the port's events; the operations' handlers wired theirs.
     // The port list's Click is a user's choice of an entry; start-up runs the same handler itself
     // when it selects one.

@@ -1,6 +1,7 @@
 #include "app/transactions.h"
 
 #include "app/frm_main.h"
+#include "app/transaction_listener.h"
 #include "core/texts.h"
 #include "platform/message_box.h"
 #include "platform/serial_facility.h"
@@ -18,6 +19,11 @@ namespace {
 QByteArray wireBytes(const Frame &frame)
 {
     return QByteArray(reinterpret_cast<const char *>(frame.data()), static_cast<qsizetype>(frame.size()));
+}
+
+std::span<const std::uint8_t> bytesOf(const QByteArray &bytes)
+{
+    return {reinterpret_cast<const std::uint8_t *>(bytes.constData()), static_cast<std::size_t>(bytes.size())};
 }
 
 } // namespace
@@ -57,6 +63,7 @@ bool Transactions::GuardedSend(const Request &request)
         return false;
     }
     m_window.bringToFront(m_window.ImgYellow);
+    const QByteArray unread = unreadForListeners();
     // From the port check on, a failing step is skipped: the return values are not needed.
     m_port.setInBufferCount(0);
     m_port.setInputLen(0);
@@ -70,6 +77,8 @@ bool Transactions::GuardedSend(const Request &request)
     const bool sent = m_port.setOutput(wireBytes(frame));
     state.SendText = QString::fromStdString(echoText(frame));
     m_window.txtCommand->setText(state.SendText);
+    if (sent)
+        reportWritten(request.kind, frame, unread);
     return sent;
 }
 
@@ -79,6 +88,7 @@ void Transactions::DirectSend(const Request &request)
     state.CmdType = request.kind;
     state.SendText.clear();
     m_window.setReceiveText({});
+    const QByteArray unread = unreadForListeners();
     m_port.setInBufferCount(0);
     m_port.setInputLen(0);
     m_port.setInputMode(InputMode::Binary);
@@ -92,7 +102,8 @@ void Transactions::DirectSend(const Request &request)
 
     if (m_port.PortOpen()) {
         m_window.bringToFront(m_window.imgConnected);
-        m_port.setOutput(wireBytes(frame));
+        if (m_port.setOutput(wireBytes(frame)))
+            reportWritten(request.kind, frame, unread);
     } else {
         m_window.bringToFront(m_window.imgNotConnected);
     }
@@ -100,19 +111,23 @@ void Transactions::DirectSend(const Request &request)
 
 void Transactions::onComm()
 {
+    const MonotonicTime at = std::chrono::steady_clock::now();
     MainState &state = m_window.state;
     // At the 32-bit maximum the increase would overflow: it is skipped and the count stays.
     if (state.EventCount < std::numeric_limits<std::int32_t>::max())
         ++state.EventCount;
     m_window.lblErrCounter->setText(QString::number(state.EventCount));
 
-    if (m_port.CommEvent() != ReceiveEvent)
+    const int event = m_port.CommEvent();
+    if (event != ReceiveEvent) {
+        for (TransactionListener *listener : m_listeners)
+            listener->serialEvent(event, {}, at);
         return;
+    }
 
     const QByteArray input = m_port.Input();
     m_port.setInBufferCount(0);
-    const std::span<const std::uint8_t> reply(reinterpret_cast<const std::uint8_t *>(input.constData()),
-                                              static_cast<std::size_t>(input.size()));
+    const std::span<const std::uint8_t> reply = bytesOf(input);
     m_window.setReceiveText(QString::fromStdString(receiveText(reply)));
 
     const auto decoder = m_decoders.find(state.CmdType);
@@ -120,6 +135,25 @@ void Transactions::onComm()
         decoder->second(reply);
 
     m_window.bringToFront(m_window.imgConnected);
+    for (TransactionListener *listener : m_listeners)
+        listener->serialEvent(event, reply, at);
+}
+
+void Transactions::addListener(TransactionListener &listener)
+{
+    m_listeners.push_back(&listener);
+}
+
+QByteArray Transactions::unreadForListeners() const
+{
+    return m_listeners.empty() ? QByteArray() : m_port.bufferedInput();
+}
+
+void Transactions::reportWritten(std::int16_t kind, const Frame &frame, const QByteArray &unread)
+{
+    const MonotonicTime at = std::chrono::steady_clock::now();
+    for (TransactionListener *listener : m_listeners)
+        listener->requestWritten(kind, frame, bytesOf(unread), at);
 }
 
 } // namespace co2

@@ -10,12 +10,16 @@
 #include <functional>
 #include <map>
 #include <span>
+#include <vector>
+
+#include <QByteArray>
 
 namespace co2 {
 
 class frmMain;
 class MessageBoxes;
 class SerialFacility;
+class TransactionListener;
 
 class Transactions {
 public:
@@ -35,13 +39,20 @@ public:
     // The OnComm handler.
     void onComm();
 
+    // Told of every request written and every serial event, after the window has had them.
+    void addListener(TransactionListener &listener);
+
 private:
     Frame sealedFrame(const Request &request);
+    // The bytes the send's flush is about to discard, for the listeners.
+    QByteArray unreadForListeners() const;
+    void reportWritten(std::int16_t kind, const Frame &frame, const QByteArray &unread);
 
     frmMain &m_window;
     SerialFacility &m_port;
     MessageBoxes &m_boxes;
     std::map<std::int16_t, Decoder> m_decoders;
+    std::vector<TransactionListener *> m_listeners;
 };
 
 } // namespace co2
