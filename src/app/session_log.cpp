@@ -48,7 +48,9 @@ bool SessionLog::start(const QString &path)
 {
     stop();
     m_file.setFileName(path);
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    m_goodSize = 0;
+    // Unbuffered: each row goes to the system in one write, and a failed one can be cut off again.
+    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
         fail(QStringLiteral("无法打开记录文件“%1”：%2。本次不记录。").arg(QDir::toNativeSeparators(path), m_file.errorString()));
         return false;
     }
@@ -79,8 +81,12 @@ void SessionLog::write(const Exchange &exchange)
 
 bool SessionLog::writeAndFlush(const QByteArray &bytes)
 {
-    if (m_file.write(bytes) == bytes.size() && m_file.flush())
+    if (m_file.write(bytes) == bytes.size() && m_file.flush()) {
+        m_goodSize = m_file.size();
         return true;
+    }
+    // A row cut off by a full disk would end the file in half a row.
+    m_file.resize(m_goodSize);
     fail(QStringLiteral("写入记录文件“%1”失败：%2。记录已停止，已写入的行保留在文件中。")
              .arg(QDir::toNativeSeparators(m_file.fileName()), m_file.errorString()));
     return false;

@@ -39,6 +39,7 @@ private:
     MessageBoxes &m_boxes;
     QFile m_file;
     MonotonicTime m_startedAt{};
+    qint64 m_goodSize = 0; // the file's size after the last complete row
 };
 
 } // namespace co2

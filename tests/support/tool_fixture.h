@@ -32,6 +32,7 @@ public:
 
     frmMain &window() { return m_tool->window(); }
     SerialFacility &port() { return *m_port; }
+    Co2Tool &co2Tool() { return *m_tool; }
     MainState &state() { return window().state; }
     PortTools &portTools() { return m_tool->portTools(); }
     RecordedMessageBoxes boxes;

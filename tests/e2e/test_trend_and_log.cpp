@@ -1,0 +1,167 @@
+// The trend window and the session log end to end: a cyclic run at 50 ms against the virtual
+// sensor injecting faults, opened and logged as a user does; the counts and the log's verdicts
+// against the sensor's own log of what it sent. Saves build/screenshots/trend.png (run under
+// xvfb-run). Also co2tool --log FILE as a program.
+
+#include "app/exchange_monitor.h"
+#include "app/exchange_tools.h"
+#include "app/session_log.h"
+#include "app/trend_window.h"
+#include "core/exchange_values.h"
+#include "tool_fixture.h"
+#include "virtual_sensor_process.h"
+
+#include <qcustomplot.h>
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace co2;
+using namespace co2::test;
+
+namespace {
+
+// Every 7th reply with a bad CRC, every 11th cut in half, every 13th with two bytes too many,
+// every 17th not sent: within the run no reply gets two faults.
+const QStringList kFaults = {QStringLiteral("--fault"), QStringLiteral("bad-crc:every=7"),
+                             QStringLiteral("--fault"), QStringLiteral("partial:every=11"),
+                             QStringLiteral("--fault"), QStringLiteral("trailing:every=13"),
+                             QStringLiteral("--fault"), QStringLiteral("none:every=17")};
+constexpr int kRequests = 60;
+
+// The verdict the observer must reach for what the sensor says it did ("fault <names>").
+QString verdictFor(const QString &exchangeLine)
+{
+    const QString fault = exchangeLine.section(QStringLiteral("| fault "), 1).trimmed();
+    static const QMap<QString, Verdict> verdicts = {{QStringLiteral("-"), Verdict::valid},
+                                                    {QStringLiteral("bad-crc"), Verdict::badCrc},
+                                                    {QStringLiteral("partial"), Verdict::shortReply},
+                                                    {QStringLiteral("trailing"), Verdict::trailing},
+                                                    {QStringLiteral("none"), Verdict::unanswered}};
+    return verdicts.contains(fault) ? QString::fromUtf8(verdictText(verdicts[fault]).data())
+                                    : QStringLiteral("<fault %1>").arg(fault);
+}
+
+QStringList csvRows(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList lines = QString::fromUtf8(file.readAll().mid(3)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    return lines.mid(1);
+}
+
+} // namespace
+
+class TrendAndLogOnTheLine : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cyclicRunWithFaults()
+    {
+        QTemporaryDir files;
+        ToolFixture tool;
+        VirtualSensorProcess sensor;
+        QVERIFY(sensor.start(tool.programDir() + QStringLiteral("/ports/COM4"), kFaults));
+        tool.writeCommSet("4,19200\r\n");
+        tool.start();
+        frmMain &w = tool.window();
+        ExchangeTools &tools = tool.co2Tool().exchangeTools();
+        TrendWindow &trend = tools.trendWindow();
+        const QString logPath = files.filePath(QStringLiteral("记录.csv"));
+        QVERIFY(tools.sessionLog().start(logPath));
+
+        w.show();
+        w.activateWindow(); // no window manager under xvfb does it
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QTest::keyClick(&w, Qt::Key_T, Qt::ControlModifier);
+        QVERIFY(QTest::qWaitForWindowExposed(&trend));
+
+        // Typed into the interval box as a user does, who clicked into it first.
+        QTest::mouseDClick(w.txtTimerSet, Qt::LeftButton);
+        w.txtTimerSet->selectAll();
+        QTest::keyClicks(w.txtTimerSet, QStringLiteral("50"));
+        QCOMPARE(w.txtTimerSet->text(), QStringLiteral("50"));
+        tool.click(w.cmdOneM);
+        QVERIFY(QTest::qWaitFor([&] { return w.lblCounter->text().toInt() > kRequests; }, 20000));
+        tool.click(w.cmdStopOnce);
+        const int requests = w.lblCounter->text().toInt() - 1;
+
+        QTRY_COMPARE(sensor.exchangeLines().size(), requests);
+        const QStringList lines = sensor.exchangeLines();
+        // The last exchange is judged once it settles, unless nothing came for it.
+        const ExchangeMonitor &monitor = tool.co2Tool().monitor();
+        const int judged = requests - (verdictFor(lines.back()) == QStringLiteral("无回复") ? 1 : 0);
+        QTRY_COMPARE(monitor.quality().judged(), std::uint64_t(judged));
+
+        QStringList expected;
+        QMap<QString, int> expectedCounts;
+        for (const QString &line : lines.mid(0, judged)) {
+            expected << verdictFor(line);
+            ++expectedCounts[expected.back()];
+        }
+        QVERIFY2(expectedCounts.size() == 5, qPrintable(expected.join(',')));
+
+        const QStringList rows = csvRows(logPath);
+        QStringList logged;
+        for (const QString &row : rows)
+            logged << row.section(QLatin1Char(','), 5, 5);
+        QCOMPARE(logged, expected);
+        for (int i = 0; i < judged; ++i)
+            QCOMPARE(rows[i].section(QLatin1Char(','), 3, 3),
+                     lines[i].section(QStringLiteral("request "), 1).section(QStringLiteral(" |"), 0, 0));
+
+        trend.refresh();
+        QCOMPARE(trend.requests->text(), QString::number(requests));
+        for (int verdict = 0; verdict < kVerdictCount; ++verdict) {
+            const QString name = QString::fromUtf8(verdictText(static_cast<Verdict>(verdict)).data());
+            QCOMPARE(trend.verdictCounts[verdict]->text().section(QLatin1Char(' '), 0, 0),
+                     QString::number(expectedCounts.value(name)));
+        }
+        QCOMPARE(trend.lateReplies->text(), QStringLiteral("0"));
+        QVERIFY(trend.responseTimes->text().contains(QLatin1Char('/')));
+        QVERIFY(trend.minimum->text().endsWith(QStringLiteral("ppm")));
+
+        // The plot with everything, the value under the cursor in the middle of it.
+        trend.spanChoice->setCurrentIndex(trend.spanChoice->findText(QStringLiteral("全部")));
+        trend.refresh();
+        const QRect area = trend.plot->axisRect()->rect();
+        QTest::mouseMove(trend.plot, area.center());
+        QTRY_VERIFY(trend.cursorValue->text().contains(QStringLiteral("ppm")));
+        trend.plot->replot();
+        QVERIFY(QDir().mkpath(QStringLiteral(CO2_SCREENSHOT_DIR)));
+        const QString path = QStringLiteral(CO2_SCREENSHOT_DIR "/trend.png");
+        QFile::remove(path);
+        QVERIFY(trend.grab().save(path));
+        tool.port().setPortOpen(false);
+    }
+
+    // co2tool --log FILE, as the program starts: the log exists with its header before any exchange.
+    void logFromTheCommandLine()
+    {
+        QTemporaryDir files;
+        const QString logPath = files.filePath(QStringLiteral("启动.csv"));
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(CO2_PROGRAM), {QStringLiteral("--log"), logPath});
+        QVERIFY(program.waitForStarted());
+        QTRY_VERIFY(QFileInfo(logPath).size() > 3);
+        QFile log(logPath);
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QCOMPARE(log.readAll(), QByteArray("\xEF\xBB\xBF") + "时间,毫秒,请求类型,请求,回复,判定,响应时间(ms),值\r\n");
+        program.terminate();
+        QVERIFY(program.waitForFinished(5000));
+    }
+};
+
+QTEST_MAIN(TrendAndLogOnTheLine)
+#include "test_trend_and_log.moc"
