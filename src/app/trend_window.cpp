@@ -116,7 +116,6 @@ TrendWindow::TrendWindow(ExchangeMonitor &monitor, MessageBoxes &boxes, const QW
         axis->setLabelFont(font());
     }
     m_tracer = new QCPItemTracer(plot);
-    m_tracer->setGraph(m_graph);
     m_tracer->setStyle(QCPItemTracer::tsCircle);
     m_tracer->setPen(QPen(Qt::red));
     m_tracer->setVisible(false);
@@ -226,6 +225,8 @@ void TrendWindow::refresh()
     const auto from = spanStartMs(now);
     if (from) {
         m_graph->data()->removeBefore(plotKey(*from));
+        if (m_graph->data()->isEmpty())
+            hideTracer();
         plot->xAxis->setRange(plotKey(*from), plotKey(now));
     } else {
         const std::int64_t first = !store.older().empty() ? store.older().front().firstMs
@@ -261,6 +262,8 @@ void TrendWindow::rebuildPlot()
             points.append({plotKey(sample.ms), sample.value});
     }
     m_graph->data()->set(points, true);
+    if (points.isEmpty())
+        hideTracer();
     m_plottedSamples = store.added();
     m_plottedBuckets = store.older().size();
 }
@@ -324,20 +327,28 @@ void TrendWindow::showValueAt(double pixelX)
 {
     const auto data = m_graph->data();
     if (data->isEmpty()) {
-        m_tracer->setVisible(false);
-        cursorValue->setText(QStringLiteral("光标处：—"));
+        hideTracer();
         return;
     }
     const double key = plot->xAxis->pixelToCoord(pixelX);
     auto nearest = data->findBegin(key, false);
     if (nearest == data->constEnd() || (nearest != data->constBegin() && key - (nearest - 1)->key < nearest->key - key))
         --nearest;
+    m_tracer->setGraph(m_graph);
     m_tracer->setGraphKey(nearest->key);
     m_tracer->setVisible(true);
     const QDateTime time = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(std::llround(nearest->key * 1000)));
     cursorValue->setText(QStringLiteral("光标处：%1  %2").arg(time.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")),
                                                          ppm(nearest->value, 0)));
     plot->replot(QCustomPlot::rpQueuedReplot);
+}
+
+void TrendWindow::hideTracer()
+{
+    // A tracer on an empty graph complains at every repaint.
+    m_tracer->setGraph(nullptr);
+    m_tracer->setVisible(false);
+    cursorValue->setText(QStringLiteral("光标处：—"));
 }
 
 bool TrendWindow::exportPng(const QString &path)

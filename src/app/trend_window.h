@@ -62,6 +62,7 @@ private:
     void extendPlot();
     void updateFigures(std::int64_t nowMs);
     void showValueAt(double pixelX);
+    void hideTracer();
     void chooseExportFile();
 
     ExchangeMonitor &m_monitor;

@@ -169,7 +169,9 @@ private slots:
         });
         QTest::keyClick(w.txtTimerSet, Qt::Key_L, Qt::ControlModifier);
         QTRY_VERIFY(log().isActive());
-        QCOMPARE(log().path(), logPath());
+        // The native dialog of Windows may keep its suggestion: the file is whichever it returned.
+        const QString chosen = log().path();
+        QVERIFY(QFileInfo(chosen).size() > 0);
         QAction *entry = tool->tool.co2Tool().toolsMenu().menu().actions().at(1);
         QCOMPARE(entry->text(), QStringLiteral("停止记录"));
         w.activateWindow();
@@ -178,6 +180,7 @@ private slots:
         QVERIFY(!log().isActive());
         QCOMPARE(entry->text(), QStringLiteral("开始记录…"));
         QCOMPARE(w.txtTimerSet->text(), QStringLiteral("1000")); // the shortcuts typed nothing
+        QFile::remove(chosen);
     }
 
     // Each exchange judged once: a reply not raising the event is judged when the next send
