@@ -8,6 +8,7 @@
 #include "app/session_log.h"
 #include "app/trend_window.h"
 #include "core/exchange_values.h"
+#include "sensor_log_lines.h"
 #include "tool_fixture.h"
 #include "virtual_sensor_process.h"
 
@@ -28,25 +29,28 @@ using namespace co2::test;
 
 namespace {
 
+using sensor::FaultKind;
+
 // Every 7th reply with a bad CRC, every 11th cut in half, every 13th with two bytes too many,
 // every 17th not sent: within the run no reply gets two faults.
-const QStringList kFaults = {QStringLiteral("--fault"), QStringLiteral("bad-crc:every=7"),
-                             QStringLiteral("--fault"), QStringLiteral("partial:every=11"),
-                             QStringLiteral("--fault"), QStringLiteral("trailing:every=13"),
-                             QStringLiteral("--fault"), QStringLiteral("none:every=17")};
+const QStringList kFaults = faultArguments({{FaultKind::badCrc, true, 7}, {FaultKind::partial, true, 11},
+                                            {FaultKind::trailing, true, 13}, {FaultKind::none, true, 17}});
 constexpr int kRequests = 60;
 
-// The verdict the observer must reach for what the sensor says it did ("fault <names>").
-QString verdictFor(const QString &exchangeLine)
+// The verdict the observer must reach for what the sensor says it did.
+QString verdictFor(const sensor::LoggedExchange &exchange)
 {
-    const QString fault = exchangeLine.section(QStringLiteral("| fault "), 1).trimmed();
-    static const QMap<QString, Verdict> verdicts = {{QStringLiteral("-"), Verdict::valid},
-                                                    {QStringLiteral("bad-crc"), Verdict::badCrc},
-                                                    {QStringLiteral("partial"), Verdict::shortReply},
-                                                    {QStringLiteral("trailing"), Verdict::trailing},
-                                                    {QStringLiteral("none"), Verdict::unanswered}};
-    return verdicts.contains(fault) ? QString::fromUtf8(verdictText(verdicts[fault]).data())
-                                    : QStringLiteral("<fault %1>").arg(fault);
+    Verdict verdict = Verdict::valid;
+    if (exchange.faults != "-") {
+        switch (sensor::faultFromName(exchange.faults).value_or(FaultKind::echo)) {
+        case FaultKind::badCrc: verdict = Verdict::badCrc; break;
+        case FaultKind::partial: verdict = Verdict::shortReply; break;
+        case FaultKind::trailing: verdict = Verdict::trailing; break;
+        case FaultKind::none: verdict = Verdict::unanswered; break;
+        default: return QStringLiteral("<fault %1>").arg(QString::fromStdString(exchange.faults));
+        }
+    }
+    return QString::fromUtf8(verdictText(verdict).data());
 }
 
 QStringList csvRows(const QString &path)
@@ -94,17 +98,21 @@ private slots:
         tool.click(w.cmdStopOnce);
         const int requests = w.lblCounter->text().toInt() - 1;
 
-        QTRY_COMPARE(sensor.exchangeLines().size(), requests);
-        const QStringList lines = sensor.exchangeLines();
-        // The last exchange is judged once it settles, unless nothing came for it.
+        QTRY_COMPARE(exchangesIn(sensor.logLines()).size(), requests);
+        const QList<sensor::LoggedExchange> exchanges = exchangesIn(sensor.logLines());
+        // The last exchange is judged once its complete reply settles; no next request closes
+        // one without a reply or with half of one.
         const ExchangeMonitor &monitor = tool.co2Tool().monitor();
-        const int judged = requests - (verdictFor(lines.back()) == QStringLiteral("无回复") ? 1 : 0);
+        const QString last = verdictFor(exchanges.back());
+        const bool lastOpen = last == QString::fromUtf8(verdictText(Verdict::unanswered).data())
+            || last == QString::fromUtf8(verdictText(Verdict::shortReply).data());
+        const int judged = requests - (lastOpen ? 1 : 0);
         QTRY_COMPARE(monitor.quality().judged(), std::uint64_t(judged));
 
         QStringList expected;
         QMap<QString, int> expectedCounts;
-        for (const QString &line : lines.mid(0, judged)) {
-            expected << verdictFor(line);
+        for (const sensor::LoggedExchange &exchange : exchanges.mid(0, judged)) {
+            expected << verdictFor(exchange);
             ++expectedCounts[expected.back()];
         }
         QVERIFY2(expectedCounts.size() == 5, qPrintable(expected.join(',')));
@@ -115,8 +123,7 @@ private slots:
             logged << row.section(QLatin1Char(','), 5, 5);
         QCOMPARE(logged, expected);
         for (int i = 0; i < judged; ++i)
-            QCOMPARE(rows[i].section(QLatin1Char(','), 3, 3),
-                     lines[i].section(QStringLiteral("request "), 1).section(QStringLiteral(" |"), 0, 0));
+            QCOMPARE(rows[i].section(QLatin1Char(','), 3, 3), hexOf(exchanges[i].request));
 
         trend.refresh();
         QCOMPARE(trend.requests->text(), QString::number(requests));
