@@ -58,7 +58,12 @@ int main(int argc, char *argv[])
         out << baud << " baud: libmodbus back to back for " << peerSeconds << " s ..." << Qt::endl;
         peers << peerRun(baud, peerSeconds, workDir + QStringLiteral("/peer-sensor-%1.log").arg(baud));
     }
-    const QString text = report(seconds, runs, peers, cost, idle);
+    const int phaseSeconds = std::clamp(seconds / 4, 5, 30);
+    out << bauds.first() << " baud: the added tools, four phases of " << phaseSeconds << " s ..." << Qt::endl;
+    const WatchResult watch = watchRun(bauds.first(), phaseSeconds, workDir + QStringLiteral("/watch-sensor.log"));
+    out << "a simulated day fed to the trend store ..." << Qt::endl;
+    const SimulatedDayResult day = simulatedDay();
+    const QString text = report(seconds, runs, peers, cost, idle, watch, day);
     if (!writeFile(reportPath, text.toUtf8())) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(reportPath));
         return 1;

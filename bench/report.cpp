@@ -60,7 +60,7 @@ double peerCpuPerExchangeUs(const PeerResult &p)
 } // namespace
 
 QString report(int seconds, const QList<CyclicResult> &runs, const QList<PeerResult> &peers, const CostResult &cost,
-               const IdleResult &idle)
+               const IdleResult &idle, const WatchResult &watch, const SimulatedDayResult &day)
 {
     QStringList header{QStringLiteral("50 ms cyclic run")};
     QList<Row> rows;
@@ -202,6 +202,31 @@ QString report(int seconds, const QList<CyclicResult> &runs, const QList<PeerRes
                            "(voluntary context switches, every thread).\n")
                 .arg(number(cost.toolIdleWakeups, 1), number(cost.bareIdleWakeups, 1));
 
+    // The added tools, phase by phase of one run, against the first phase (both off).
+    const double offUs = watch.phases.empty() ? 0 : watch.phases.front().cpuUsPerExchange;
+    const auto addedPercent = [&](const WatchPhase &phase) {
+        return (phase.cpuUsPerExchange - offUs) * (1000.0 / kIntervalMs) / 1e4; // µs per exchange -> % of one core
+    };
+    QList<Row> watchRows;
+    for (const WatchPhase &phase : watch.phases)
+        watchRows.append({phase.name,
+                          {QString::number(phase.exchanges), number(phase.cpuUsPerExchange, 0),
+                           number(phase.cpuUsPerExchange - offUs, 0), number(addedPercent(phase), 3)}});
+    text += QStringLiteral("\n");
+    text += table({QStringLiteral("added tools, %1 s phases of one 50 ms run at %2 baud").arg(watch.secondsPerPhase).arg(watch.baud),
+                   QStringLiteral("exchanges"), QStringLiteral("CPU per exchange (µs)"), QStringLiteral("added (µs)"),
+                   QStringLiteral("added (% of one core)")},
+                  watchRows);
+    text += QStringLiteral("\n");
+    text += table({QStringLiteral("trend store after a simulated day at 50 ms"), QStringLiteral("value")},
+                  {
+                      {QStringLiteral("samples fed"), {QString::number(day.samples)}},
+                      {QStringLiteral("kept at full resolution / buckets"), {QStringLiteral("%1 / %2").arg(day.recent).arg(day.buckets)}},
+                      {QStringLiteral("bound of the samples and buckets themselves (kB)"), {number(day.boundBytes / 1024.0, 0)}},
+                      {QStringLiteral("heap in use by the store (kB)"), {number(day.heapBytes / 1024.0, 0)}},
+                      {QStringLiteral("time per sample (ns)"), {number(day.nsPerSample, 1)}},
+                  });
+
     const CyclicResult &floor = runs.first();
     const PeerResult &floorPeer = peers.first();
     const LineBudget floorLine{floor.baud};
@@ -238,7 +263,15 @@ QString report(int seconds, const QList<CyclicResult> &runs, const QList<PeerRes
             << Row{QStringLiteral("CPU < 1% of one core polling (co2tool itself)"),
                    {number(cost.toolPollingCpuPercent, 3), noRatio, verdict(cost.toolPollingCpuPercent < 1, costMeasured)}}
             << Row{QStringLiteral("memory flat over the second half of the run (growth, kB)"),
-                   {QString::number(floor.rssAfterKb - floor.rssMiddleKb), noRatio, verdict(floor.rssAfterKb - floor.rssMiddleKb <= 64)}};
+                   {QString::number(floor.rssAfterKb - floor.rssMiddleKb), noRatio, verdict(floor.rssAfterKb - floor.rssMiddleKb <= 64)}}
+            << Row{QStringLiteral("trend window open adds < 0.5% of one core"),
+                   {number(watch.phases.size() > 1 ? addedPercent(watch.phases[1]) : 0, 3), noRatio,
+                    verdict(watch.phases.size() > 1 && addedPercent(watch.phases[1]) < 0.5, watch.error.isEmpty())}}
+            << Row{QStringLiteral("session log adds < 0.5% of one core"),
+                   {number(watch.phases.size() > 2 ? addedPercent(watch.phases[2]) : 0, 3), noRatio,
+                    verdict(watch.phases.size() > 2 && addedPercent(watch.phases[2]) < 0.5, watch.error.isEmpty())}}
+            << Row{QStringLiteral("trend store ≤ 2 MiB after a day at 50 ms (heap, kB)"),
+                   {number(day.heapBytes / 1024.0, 0), noRatio, verdict(day.heapBytes <= 2u << 20)}};
     text += QStringLiteral("\n");
     text += table({QStringLiteral("target (%1 baud unless named, %2 s run)").arg(floor.baud).arg(seconds), QStringLiteral("measured (tool / yardstick)"),
                    QStringLiteral("ratio"), QStringLiteral("verdict")},
@@ -247,6 +280,8 @@ QString report(int seconds, const QList<CyclicResult> &runs, const QList<PeerRes
         text += QStringLiteral("\nCost runs failed: ") + cost.error + QLatin1Char('\n');
     if (!idle.error.isEmpty())
         text += QStringLiteral("\nIdle run failed: ") + idle.error + QLatin1Char('\n');
+    if (!watch.error.isEmpty())
+        text += QStringLiteral("\nAdded tools run failed: ") + watch.error + QLatin1Char('\n');
     for (const CyclicResult &r : runs) {
         if (!r.error.isEmpty())
             text += QStringLiteral("\n%1 baud run failed: %2\n").arg(r.baud).arg(r.error);

@@ -3,12 +3,18 @@
 #include "process_figures.h"
 #include "sensor_child.h"
 #include "app/co2_tool.h"
+#include "app/exchange_monitor.h"
+#include "app/exchange_tools.h"
 #include "app/frm_main.h"
+#include "app/session_log.h"
+#include "app/trend_window.h"
 #include "core/frame.h"
 #include "core/measurement.h"
+#include "core/trend_store.h"
 #include "logging_serial_facility.h"
 #include "recorded_message_boxes.h"
 #include <QApplication>
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QEventLoop>
@@ -30,6 +36,8 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+
+#include <malloc.h>
 
 namespace co2::bench {
 
@@ -229,6 +237,74 @@ CyclicResult cyclicRun(long baud, int seconds, const QString &logPath)
     }
     result.sensorIgnored = sensor.ignoredLines();
     result.decodeUs = decodeUs(w.txtStartID->text().toStdString());
+    return result;
+}
+
+WatchResult watchRun(long baud, int secondsPerPhase, const QString &logPath)
+{
+    WatchResult result;
+    result.baud = baud;
+    result.secondsPerPhase = secondsPerPhase;
+    QTemporaryDir folder;
+    SensorChild sensor(program(QStringLiteral("virtual-sensor")), logPath);
+    if (!sensor.start(folder.filePath(QStringLiteral("ports/COM4")), {QStringLiteral("--baud"), QString::number(baud)})) {
+        result.error = QStringLiteral("the virtual sensor did not start");
+        return result;
+    }
+    writeFile(folder.filePath(QStringLiteral("comm.set")), QByteArray::number(4) + ',' + QByteArray::number(baud) + "\r\n");
+    const auto port = createSerialFacility(folder.path());
+    RecordedMessageBoxes boxes;
+    Co2Tool tool(*port, boxes, folder.path());
+    tool.load();
+    frmMain &w = tool.window();
+    w.show();
+    if (!port->PortOpen()) {
+        result.error = QStringLiteral("the tool did not open the port");
+        return result;
+    }
+    ExchangeTools &tools = tool.exchangeTools();
+    w.txtTimerSet->setText(QString::number(kIntervalMs));
+    w.cmdOneM->click();
+    runEventLoopFor(1000); // the run settles
+    const auto phase = [&](const QString &name) {
+        const std::uint64_t before = tool.monitor().requests();
+        const long long cpuStart = ownCpuUs();
+        runEventLoopFor(secondsPerPhase * 1000);
+        const std::uint64_t exchanges = tool.monitor().requests() - before;
+        result.phases.push_back(
+            {name, exchanges, double(ownCpuUs() - cpuStart) / double(std::max<std::uint64_t>(exchanges, 1))});
+    };
+    phase(QStringLiteral("trend window closed, no log"));
+    tools.showTrend();
+    phase(QStringLiteral("trend window open"));
+    tools.trendWindow().close();
+    if (!tools.sessionLog().start(folder.filePath(QStringLiteral("log.csv"))))
+        result.error = QStringLiteral("the session log did not start");
+    phase(QStringLiteral("session log on"));
+    tools.showTrend();
+    phase(QStringLiteral("trend window open, session log on"));
+    w.cmdStopOnce->click();
+    tools.sessionLog().stop();
+    sensor.stop();
+    return result;
+}
+
+SimulatedDayResult simulatedDay()
+{
+    SimulatedDayResult result;
+    result.samples = std::size_t(24) * 3600 * 1000 / kIntervalMs;
+    // The heap in use, not the resident size: freed memory of the earlier runs is reused.
+    const std::size_t before = mallinfo2().uordblks;
+    const auto store = std::make_unique<TrendStore>();
+    const std::int64_t start = QDateTime::currentMSecsSinceEpoch();
+    const Clock::time_point began = Clock::now();
+    for (std::size_t i = 0; i < result.samples; ++i)
+        store->add(start + std::int64_t(i) * kIntervalMs, 400.0 + double(i % 200));
+    result.nsPerSample = std::chrono::duration<double, std::nano>(Clock::now() - began).count() / double(result.samples);
+    result.heapBytes = mallinfo2().uordblks - before;
+    result.recent = store->recent().size();
+    result.buckets = store->older().size();
+    result.boundBytes = store->memoryBound();
     return result;
 }
 

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <vector>
 
@@ -108,12 +109,36 @@ struct CostResult {
     QString error;
 };
 
+// The added tools' cost: one cyclic run at kIntervalMs whose phases follow each other in this
+// process: the trend window closed and no log, the window open, the log on, both.
+struct WatchPhase {
+    QString name;
+    std::uint64_t exchanges = 0;
+    double cpuUsPerExchange = 0;
+};
+
+struct WatchResult {
+    long baud = 0;
+    int secondsPerPhase = 0;
+    std::vector<WatchPhase> phases;
+    QString error;
+};
+
+// A day of readings at kIntervalMs fed to the trend store.
+struct SimulatedDayResult {
+    std::size_t samples = 0, recent = 0, buckets = 0, boundBytes = 0;
+    std::size_t heapBytes = 0; // what the store holds on the heap after the day
+    double nsPerSample = 0;
+};
+
 // The tool at kIntervalMs against the virtual sensor at this rate, in this process.
 CyclicResult cyclicRun(long baud, int seconds, const QString &logPath);
 // The window idle with its port open, in this process.
 IdleResult idleRun(const QString &logPath);
 // The libmodbus client back to back on the virtual sensor.
 PeerResult peerRun(long baud, int seconds, const QString &logPath);
+WatchResult watchRun(long baud, int secondsPerPhase, const QString &logPath);
+SimulatedDayResult simulatedDay();
 // co2tool, the bare window and the labelled bare window as programs of their own.
 CostResult costRuns(int pollingSeconds, const QString &workDir);
 
