@@ -25,7 +25,7 @@ namespace co2 {
 
 namespace {
 
-constexpr int kRepaintMs = 250;
+constexpr int kRepaintMs = 500;
 constexpr double kMinimumValueRange = 10.0; // ppm: a steady reading does not fill the plot with noise
 
 struct SpanEntry {
@@ -70,6 +70,8 @@ QLabel *figure(QGridLayout *grid, int row, int column, const QString &caption)
     grid->addWidget(new QLabel(caption), row, column);
     auto *value = new QLabel(QStringLiteral("—"));
     value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // Opaque, so that a changed figure repaints itself and not the frame behind it.
+    value->setAutoFillBackground(true);
     value->setMinimumWidth(value->fontMetrics().horizontalAdvance(QStringLiteral("0000000 (100.0%)")));
     grid->addWidget(value, row, column + 1);
     return value;
