@@ -25,7 +25,7 @@ namespace co2 {
 
 namespace {
 
-constexpr int kRepaintMs = 500;
+constexpr int kRepaintMs = 1000; // a trend over minutes; the main window shows every reading at once
 constexpr double kMinimumValueRange = 10.0; // ppm: a steady reading does not fill the plot with noise
 
 struct SpanEntry {

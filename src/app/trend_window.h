@@ -1,7 +1,7 @@
 #pragma once
 // "趋势与统计": the CO2 concentration over wall-clock time with the value under the cursor, the
 // statistics of the chosen span with the stability verdict, and the link's quality. It only
-// reads what the exchange monitor gathered; it repaints at most twice a second while shown.
+// reads what the exchange monitor gathered; it repaints at most once a second while shown.
 
 #include "core/exchange_observer.h"
 #include "core/trend_statistics.h"
