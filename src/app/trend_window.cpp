@@ -70,7 +70,10 @@ QLabel *figure(QGridLayout *grid, int row, int column, const QString &caption)
     grid->addWidget(new QLabel(caption), row, column);
     auto *value = new QLabel(QStringLiteral("—"));
     value->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    // Opaque, so that a changed figure repaints itself and not the frame behind it.
+    // A read-only field, and opaque, so that a changed figure repaints itself and not the frame
+    // behind it.
+    value->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    value->setBackgroundRole(QPalette::Base);
     value->setAutoFillBackground(true);
     value->setMinimumWidth(value->fontMetrics().horizontalAdvance(QStringLiteral("0000000 (100.0%)")));
     grid->addWidget(value, row, column + 1);
