@@ -34,6 +34,26 @@ private slots:
                     .message.contains(QStringLiteral("--ports")));
     }
 
+    void logFile_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("logFile");
+        QTest::newRow("none") << QStringList{} << QString();
+        QTest::newRow("--log FILE") << QStringList{QStringLiteral("--log"), QStringLiteral("记录.csv")}
+                                    << QStringLiteral("记录.csv");
+        QTest::newRow("--log=FILE") << QStringList{QStringLiteral("--log=/tmp/a b.csv")} << QStringLiteral("/tmp/a b.csv");
+    }
+
+    void logFile()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, logFile);
+        arguments.prepend(QStringLiteral("co2tool"));
+        const CommandLine line = parseCommandLine(arguments, QStringLiteral("/etc/x"));
+        QVERIFY(line.options.has_value());
+        QCOMPARE(line.options->logFile, logFile);
+    }
+
     void endsWithoutStarting_data()
     {
         QTest::addColumn<QStringList>("arguments");
@@ -52,6 +72,10 @@ private slots:
                                                       << 2 << QStringList{QStringLiteral("'x'")};
         QTest::newRow("unexpected argument") << QStringList{QStringLiteral("COM4")} << 2
                                              << QStringList{QStringLiteral("'COM4'")};
+        QTest::newRow("--log without its file") << QStringList{QStringLiteral("--log")} << 2
+                                                << QStringList{QStringLiteral("log")};
+        QTest::newRow("--help lists --log") << QStringList{QStringLiteral("--help")} << 0
+                                            << QStringList{QStringLiteral("--log <FILE>")};
     }
 
     void endsWithoutStarting()
