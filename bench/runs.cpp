@@ -114,6 +114,14 @@ protected:
 };
 
 
+// The sensor at this rate as COM4 of the program folder, and comm.set naming it.
+bool startSensorOnCom4(SensorChild &sensor, const QTemporaryDir &folder, long baud)
+{
+    if (!sensor.start(folder.filePath(QStringLiteral("ports/COM4")), {QStringLiteral("--baud"), QString::number(baud)}))
+        return false;
+    return writeFile(folder.filePath(QStringLiteral("comm.set")),
+                     QByteArray::number(4) + ',' + QByteArray::number(baud) + "\r\n");
+}
 
 // What the reply handler computes without touching the window: the receive box's hex text and
 // the measurement decoder's values, for a two-register reply.
@@ -150,11 +158,10 @@ CyclicResult cyclicRun(long baud, int seconds, const QString &logPath)
     result.baud = baud;
     QTemporaryDir folder;
     SensorChild sensor(program(QStringLiteral("virtual-sensor")), logPath);
-    if (!sensor.start(folder.filePath(QStringLiteral("ports/COM4")), {QStringLiteral("--baud"), QString::number(baud)})) {
+    if (!startSensorOnCom4(sensor, folder, baud)) {
         result.error = QStringLiteral("the virtual sensor did not start");
         return result;
     }
-    writeFile(folder.filePath(QStringLiteral("comm.set")), QByteArray::number(4) + ',' + QByteArray::number(baud) + "\r\n");
 
     const auto real = createSerialFacility(folder.path());
     test::LoggingSerialFacility port(*real);
@@ -247,11 +254,10 @@ WatchResult watchRun(long baud, int secondsPerPhase, const QString &logPath)
     result.secondsPerPhase = secondsPerPhase;
     QTemporaryDir folder;
     SensorChild sensor(program(QStringLiteral("virtual-sensor")), logPath);
-    if (!sensor.start(folder.filePath(QStringLiteral("ports/COM4")), {QStringLiteral("--baud"), QString::number(baud)})) {
+    if (!startSensorOnCom4(sensor, folder, baud)) {
         result.error = QStringLiteral("the virtual sensor did not start");
         return result;
     }
-    writeFile(folder.filePath(QStringLiteral("comm.set")), QByteArray::number(4) + ',' + QByteArray::number(baud) + "\r\n");
     const auto port = createSerialFacility(folder.path());
     RecordedMessageBoxes boxes;
     Co2Tool tool(*port, boxes, folder.path());
