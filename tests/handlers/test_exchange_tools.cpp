@@ -135,11 +135,13 @@ private slots:
             QCOMPARE(box->contextMenuPolicy(), Qt::DefaultContextMenu); // the edit menu stays
         QVERIFY(w.Frame2->toolTip().contains(QStringLiteral("右键")));
 
-        QMenu &menu = tool->tool.co2Tool().toolsMenu().menu();
+        QMenu &menu = *tool->tool.co2Tool().toolsMenu().menu();
         QStringList entries;
         for (const QAction *action : menu.actions())
             entries << action->text() + QLatin1Char(' ') + action->shortcut().toString();
-        QCOMPARE(entries, (QStringList{QStringLiteral("趋势与统计 Ctrl+T"), QStringLiteral("开始记录… Ctrl+L")}));
+        // After the port tools' entries.
+        QCOMPARE(entries.mid(entries.size() - 2),
+                 (QStringList{QStringLiteral("趋势与统计 Ctrl+T"), QStringLiteral("开始记录… Ctrl+L")}));
 
         QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(20, 20), w.PictureShow->mapToGlobal(QPoint(20, 20)));
         QApplication::sendEvent(w.PictureShow, &rightClick);
@@ -172,7 +174,7 @@ private slots:
         // The native dialog of Windows may keep its suggestion: the file is whichever it returned.
         const QString chosen = log().path();
         QVERIFY(QFileInfo(chosen).size() > 0);
-        QAction *entry = tool->tool.co2Tool().toolsMenu().menu().actions().at(1);
+        QAction *entry = tool->tool.co2Tool().toolsMenu().menu()->actions().constLast();
         QCOMPARE(entry->text(), QStringLiteral("停止记录"));
         w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w));
