@@ -144,7 +144,7 @@ void Transactions::addListener(TransactionListener &listener)
     m_listeners.push_back(&listener);
 }
 
-QByteArray Transactions::unreadForListeners() const
+QByteArray Transactions::unreadForListeners()
 {
     return m_listeners.empty() ? QByteArray() : m_port.bufferedInput();
 }

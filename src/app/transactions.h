@@ -45,7 +45,7 @@ public:
 private:
     Frame sealedFrame(const Request &request);
     // The bytes the send's flush is about to discard, for the listeners.
-    QByteArray unreadForListeners() const;
+    QByteArray unreadForListeners();
     void reportWritten(std::int16_t kind, const Frame &frame, const QByteArray &unread);
 
     frmMain &m_window;

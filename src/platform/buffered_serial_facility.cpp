@@ -131,8 +131,14 @@ QByteArray BufferedSerialFacility::Input()
     return taken;
 }
 
-QByteArray BufferedSerialFacility::bufferedInput() const
+QByteArray BufferedSerialFacility::bufferedInput()
 {
+    // What the device holds comes into the buffer as a threshold change takes it, unless it would
+    // complete a receive event: that one the device's own read raises.
+    if (PortOpen() && (m_rThreshold == 0 || m_buffer.size() + deviceInputCount() < m_rThreshold)) {
+        m_buffer += takeDeviceInput();
+        awaitedChanged();
+    }
     return m_buffer;
 }
 

@@ -30,7 +30,7 @@ public:
     bool setSThreshold(std::int16_t count) override;
     bool setOutput(const QByteArray &bytes) override;
     QByteArray Input() override;
-    QByteArray bufferedInput() const override;
+    QByteArray bufferedInput() override;
     int CommEvent() const override;
 
 protected:

@@ -53,8 +53,9 @@ public:
     virtual bool setOutput(const QByteArray &bytes) = 0;
     // Every buffered byte; they leave the buffer.
     virtual QByteArray Input() = 0;
-    // Every buffered byte, left in the buffer (for watching the line without changing it).
-    virtual QByteArray bufferedInput() const = 0;
+    // Every received byte not yet read, left to be read (for watching the line without changing
+    // what the window sees: no receive event is raised or lost by it).
+    virtual QByteArray bufferedInput() = 0;
     // Code of the event being signalled.
     virtual int CommEvent() const = 0;
 

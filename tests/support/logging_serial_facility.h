@@ -42,7 +42,7 @@ public:
     bool setSThreshold(std::int16_t count) override;
     bool setOutput(const QByteArray &bytes) override;
     QByteArray Input() override;
-    QByteArray bufferedInput() const override { return m_inner.bufferedInput(); }
+    QByteArray bufferedInput() override { return m_inner.bufferedInput(); }
     int CommEvent() const override { return m_inner.CommEvent(); }
 
     QStringList log;
