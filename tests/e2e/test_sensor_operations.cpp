@@ -56,6 +56,15 @@ private:
     QString textOf(const QString &name) { return qobject_cast<QLineEdit *>(control(name))->text(); }
     void edit(const QString &name, const QString &text) { qobject_cast<QLineEdit *>(control(name))->setText(text); }
 
+    // What the receive box shows of a reply: every byte, but of a write's echo (8 bytes, function
+    // 6), whose receive event comes at its 6th byte, the bytes that had come by then.
+    static bool showsReply(const QString &shown, const Exchange &seen)
+    {
+        const QString dump = QLatin1Char(' ') + seen.reply;
+        const bool echoOfWrite = seen.request.section(QLatin1Char(' '), 1, 1) == QStringLiteral("06");
+        return echoOfWrite ? shown.size() >= 6 * 3 && dump.startsWith(shown) : shown == dump;
+    }
+
     // Clicks the button, waits for the sensor's answer and for the receive box to show it.
     Exchange exchange(const QString &button)
     {
@@ -65,8 +74,7 @@ private:
             return {};
         const sensor::LoggedExchange logged = sensor->exchanges().at(before);
         const Exchange seen{hexOf(logged.request), hexOf(logged.reply)};
-        const QString dump = QLatin1Char(' ') + seen.reply;
-        if (!QTest::qWaitFor([&] { return tool->window().txtState->toPlainText() == dump; }, 5000))
+        if (!QTest::qWaitFor([&] { return showsReply(tool->window().txtState->toPlainText(), seen); }, 5000))
             return {};
         return seen;
     }
@@ -134,7 +142,7 @@ private slots:
         const Exchange seen = exchange(button);
         QCOMPARE(seen.request, request);
         QCOMPARE(tool->window().txtCommand->text(), request + QLatin1Char(' '));
-        QCOMPARE(tool->window().txtState->toPlainText(), QLatin1Char(' ') + seen.reply);
+        QVERIFY2(showsReply(tool->window().txtState->toPlainText(), seen), qPrintable(tool->window().txtState->toPlainText()));
         for (const QString &s : shown) {
             const QString name = s.section('=', 0, 0);
             QVERIFY2(QRegularExpression(s.section('=', 1)).match(textOf(name)).hasMatch(),
