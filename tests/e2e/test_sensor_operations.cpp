@@ -76,6 +76,10 @@ private:
         const Exchange seen{hexOf(logged.request), hexOf(logged.reply)};
         if (!QTest::qWaitFor([&] { return showsReply(tool->window().txtState->toPlainText(), seen); }, 5000))
             return {};
+        // The rest of an echo comes after its receive event; a user's next click comes later still.
+        const qsizetype rest = (seen.reply.size() + 1 - tool->window().txtState->toPlainText().size()) / 3;
+        if (!QTest::qWaitFor([&] { return tool->port().InBufferCount() >= rest; }, 5000))
+            return {};
         return seen;
     }
 
