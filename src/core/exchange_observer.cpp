@@ -20,12 +20,6 @@ bool readsRegisters(std::uint8_t function)
     return function == 3 || function == 4;
 }
 
-bool crcFits(std::span<const std::uint8_t> frame)
-{
-    const std::uint16_t crc = crc16Modbus(frame.first(frame.size() - 2));
-    return frame[frame.size() - 2] == (crc & 0xFF) && frame[frame.size() - 1] == (crc >> 8);
-}
-
 } // namespace
 
 bool isBroken(Verdict verdict)
@@ -60,7 +54,7 @@ Verdict judgeReply(const Frame &request, std::span<const std::uint8_t> reply)
     if (!length || reply.size() < *length)
         return Verdict::shortReply;
     const auto frame = reply.first(*length);
-    if (!crcFits(frame))
+    if (!hasValidCrc(frame))
         return Verdict::badCrc;
     const bool exception = frame[1] == (request[1] | kExceptionFlag);
     const bool fitsRequest = frame[0] == request[0] && (exception || frame[1] == request[1])
