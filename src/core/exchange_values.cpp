@@ -2,6 +2,7 @@
 
 #include "core/request.h"
 #include "core/address.h"
+#include "core/frame.h"
 #include "core/parameters.h"
 
 namespace co2 {
@@ -70,10 +71,8 @@ std::optional<int> co2Reading(const Exchange &exchange)
 DecodedValue decodedValue(const Exchange &exchange)
 {
     const auto &reply = exchange.reply;
-    if (exchange.verdict == Verdict::exception) {
-        static constexpr char digits[] = "0123456789ABCDEF";
-        return std::string("异常码 ") + digits[reply[2] >> 4] + digits[reply[2] & 0x0F];
-    }
+    if (exchange.verdict == Verdict::exception)
+        return "异常码 " + FormatHex(reply[2]);
     if (exchange.verdict != Verdict::valid)
         return {};
     switch (exchange.kind) {
