@@ -59,8 +59,12 @@ bool TimedApplication::notify(QObject *receiver, QEvent *event)
     const long long paintsBefore = m_totals.paintEvents;
     const auto start = std::chrono::steady_clock::now();
     const bool handled = QApplication::notify(receiver, event);
-    m_totals.ns[std::size_t(kind)] += std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count();
-    if (kind == EventClass::Paint && m_totals.paintEvents > paintsBefore)
+    const long long elapsed = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count();
+    // A timer that paints is the window's paint pacing releasing a held update request.
+    const bool painted = m_totals.paintEvents > paintsBefore;
+    const EventClass counted = kind == EventClass::Tick && painted ? EventClass::Paint : kind;
+    m_totals.ns[std::size_t(counted)] += elapsed;
+    if (counted == EventClass::Paint && painted)
         ++m_totals.paintPasses;
     --m_depth;
     return handled;

@@ -1,5 +1,7 @@
 #include "app/frm_main.h"
 
+#include "app/paint_pacer.h"
+
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QGlyphRun>
@@ -422,6 +424,7 @@ frmMain::frmMain(QWidget *parent) : QWidget(parent)
     setFixedSize(twips(12510), twips(9795));
     setFont(windowFont());
     fillBackground(this);
+    m_pacer = new PaintPacer(this);
 
     // "MODBUS设置"
     Frame10 = frame(this, QStringLiteral("Frame10"), fromText(text::kModbusFrame), area(120, 120, 6015, 735));
@@ -626,6 +629,10 @@ void frmMain::bringToFront(QLabel *lamp)
 }
 
 QLabel *frmMain::frontLamp() const { return m_frontLamp; }
+
+void frmMain::awaitReply(std::chrono::microseconds earliest) { m_pacer->awaitChange(earliest); }
+
+void frmMain::replyShown() { m_pacer->changeMade(); }
 
 // A new document for every exchange would cost more than the text itself: the document keeps
 // its block, the edit is laid out once when it ends, and no undo step is recorded.

@@ -10,6 +10,8 @@
 
 #include <QWidget>
 
+#include <chrono>
+
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -18,6 +20,8 @@ class QPlainTextEdit;
 class QPushButton;
 
 namespace co2 {
+
+class PaintPacer;
 
 inline const QString kWindowCaption = QString::fromUtf8(text::kWindowCaption);
 
@@ -34,6 +38,10 @@ public:
     // Replaces what the receive box txtState shows, as setPlainText does (the cursor at the
     // start, nothing to undo), in place in its document.
     void setReceiveText(const QString &text);
+    // A request is on the line and its reply can come no sooner than earliest: when that is within
+    // a display frame, the request's state is painted with its reply's, once the reply is shown.
+    void awaitReply(std::chrono::microseconds earliest);
+    void replyShown();
 
     MainState state;
 
@@ -91,6 +99,7 @@ protected:
     void showEvent(QShowEvent *event) override; // centred on its screen the first time
 
 private:
+    PaintPacer *m_pacer;
     QLabel *m_frontLamp = nullptr;
     bool m_centred = false;
 };

@@ -2,6 +2,7 @@
 
 #include "app/frm_main.h"
 #include "app/transaction_listener.h"
+#include "core/line_settings.h"
 #include "core/texts.h"
 #include "platform/message_box.h"
 #include "platform/serial_facility.h"
@@ -24,6 +25,16 @@ QByteArray wireBytes(const Frame &frame)
 std::span<const std::uint8_t> bytesOf(const QByteArray &bytes)
 {
     return {reinterpret_cast<const std::uint8_t *>(bytes.constData()), static_cast<std::size_t>(bytes.size())};
+}
+
+// No reply can come sooner than the line takes for the request and the reply (10 bits a byte).
+std::chrono::microseconds earliestReply(const SerialFacility &port, const Frame &frame, int replyBytes)
+{
+    const auto baud = parseLineSettings(port.Settings().toStdString());
+    if (!baud || *baud <= 0 || replyBytes <= 0)
+        return std::chrono::microseconds::max();
+    const auto bits = std::int64_t(frame.size() + std::size_t(replyBytes)) * 10;
+    return std::chrono::microseconds(bits * 1'000'000 / *baud);
 }
 
 } // namespace
@@ -77,8 +88,10 @@ bool Transactions::GuardedSend(const Request &request)
     const bool sent = m_port.setOutput(wireBytes(frame));
     state.SendText = QString::fromStdString(echoText(frame));
     m_window.txtCommand->setText(state.SendText);
-    if (sent)
+    if (sent) {
+        m_window.awaitReply(earliestReply(m_port, frame, state.ReplyLen));
         reportWritten(request.kind, frame, unread);
+    }
     return sent;
 }
 
@@ -102,8 +115,10 @@ void Transactions::DirectSend(const Request &request)
 
     if (m_port.PortOpen()) {
         m_window.bringToFront(m_window.imgConnected);
-        if (m_port.setOutput(wireBytes(frame)))
+        if (m_port.setOutput(wireBytes(frame))) {
+            m_window.awaitReply(earliestReply(m_port, frame, state.ReplyLen));
             reportWritten(request.kind, frame, unread);
+        }
     } else {
         m_window.bringToFront(m_window.imgNotConnected);
     }
@@ -120,6 +135,7 @@ void Transactions::onComm()
 
     const int event = m_port.CommEvent();
     if (event != ReceiveEvent) {
+        m_window.replyShown();
         for (TransactionListener *listener : m_listeners)
             listener->serialEvent(event, {}, at);
         return;
@@ -135,6 +151,7 @@ void Transactions::onComm()
         decoder->second(reply);
 
     m_window.bringToFront(m_window.imgConnected);
+    m_window.replyShown();
     for (TransactionListener *listener : m_listeners)
         listener->serialEvent(event, reply, at);
 }
