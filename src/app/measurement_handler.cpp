@@ -9,6 +9,22 @@
 
 namespace co2 {
 
+namespace {
+
+// A box's text set black in every colour group, as QPalette::setColor sets it.
+bool textSetBlack(const QLineEdit *box)
+{
+    const QPalette &palette = box->palette();
+    const QBrush black(Qt::black);
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        if (!palette.isBrushSet(group, QPalette::Text) || palette.brush(group, QPalette::Text) != black)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 MeasurementHandler::MeasurementHandler(frmMain &window, Transactions &transactions, MessageBoxes &boxes)
     : OperationHandler(window, transactions, boxes)
 {
@@ -37,7 +53,8 @@ void MeasurementHandler::decode(std::span<const std::uint8_t> reply)
             box->setText(QString::fromStdString(slot.text));
     }
     for (const int k : display.blackened) {
-        if (QLineEdit *box = m_window.txtValue(k)) {
+        // Setting the palette a box already has costs as much as changing it: once is enough.
+        if (QLineEdit *box = m_window.txtValue(k); box && !textSetBlack(box)) {
             QPalette palette = box->palette();
             palette.setColor(QPalette::Text, Qt::black);
             box->setPalette(palette);
