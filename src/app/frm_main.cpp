@@ -76,7 +76,8 @@ void keepSize(QWidget *widget)
     widget->setFixedSize(widget->size());
 }
 
-// A frame with controls in it that change with every exchange: each change repaints the frame
+// A frame with controls in it that change with every exchange, or with the text box that has the
+// keyboard focus when the window opens (its blinking caret): each change repaints the frame
 // behind the control, so the frame keeps what the style drew (caption, border, shading) and
 // repaints from that copy. The copy is drawn again when the frame's look can have changed.
 class StillFrame final : public QGroupBox {
@@ -427,7 +428,7 @@ frmMain::frmMain(QWidget *parent) : QWidget(parent)
     m_pacer = new PaintPacer(this);
 
     // "MODBUS设置"
-    Frame10 = frame(this, QStringLiteral("Frame10"), fromText(text::kModbusFrame), area(120, 120, 6015, 735));
+    Frame10 = frame<StillFrame>(this, QStringLiteral("Frame10"), fromText(text::kModbusFrame), area(120, 120, 6015, 735));
     struct ModbusField {
         int labelIndex;
         QString caption;

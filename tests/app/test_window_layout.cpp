@@ -51,6 +51,27 @@ QList<int> indicesOf(const ControlArray<Control> &array)
     return indices;
 }
 
+// Counts the group boxes the style draws.
+struct GroupBoxDrawings : QProxyStyle {
+    int drawn = 0;
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex *option, QPainter *painter,
+                            const QWidget *widget) const override
+    {
+        if (control == CC_GroupBox)
+            ++const_cast<GroupBoxDrawings *>(this)->drawn;
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
+    }
+};
+
+// A frame drawn on its own, with its background and children.
+QImage drawnAlone(QWidget *frame)
+{
+    QImage image(frame->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    frame->render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+    return image;
+}
+
 } // namespace
 
 class WindowLayoutTest : public QObject {
@@ -77,6 +98,8 @@ private slots:
     void hexBoxesLookAsShaped();
     void countersLookLikeLabels_data();
     void countersLookLikeLabels();
+    void framesRepaintFromWhatTheStyleDrew_data();
+    void framesRepaintFromWhatTheStyleDrew();
     void changingControlsRepaintOnlyThemselves();
 
 private:
@@ -498,21 +521,45 @@ void WindowLayoutTest::countersLookLikeLabels()
     }
 }
 
+void WindowLayoutTest::framesRepaintFromWhatTheStyleDrew_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("the counters' and lamps' frame") << QStringLiteral("Frame6");
+    QTest::newRow("the frame of the box focused at the start") << QStringLiteral("Frame10");
+}
+
+// A frame whose controls change often repaints from the copy it keeps of what the style drew,
+// which is exactly what the style draws: the frame with its controls looks as one drawn afresh.
+void WindowLayoutTest::framesRepaintFromWhatTheStyleDrew()
+{
+    QFETCH(QString, name);
+    frmMain window;
+    auto *still = window.findChild<QGroupBox *>(name);
+    QVERIFY(still);
+    GroupBoxDrawings style;
+    still->setStyle(&style);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    QGroupBox reference(still->title(), &window);
+    reference.setGeometry(still->geometry());
+    reference.setPalette(still->palette());
+    reference.setFont(still->font());
+    reference.setAutoFillBackground(true);
+    reference.setStyle(&style);
+    drawnAlone(still); // drawn by the style, and copied once that has returned
+    QCoreApplication::processEvents();
+    const int drawnForTheCopy = style.drawn;
+    QCOMPARE(drawnAlone(still), drawnAlone(&reference));
+    QCOMPARE(style.drawn, drawnForTheCopy + 1); // the reference only
+    still->setStyle(nullptr);
+}
+
 // What changes with every exchange (a counter, a lamp, the receive box) repaints no more than the
-// frame around it, and the frame of the counters and lamps repaints from the copy it keeps of
-// what the style drew, which is exactly what the style draws.
+// frame around it, and the frame of the counters and lamps repaints from its copy of what the
+// style drew.
 void WindowLayoutTest::changingControlsRepaintOnlyThemselves()
 {
-    struct GroupBoxDrawings : QProxyStyle {
-        int drawn = 0;
-        void drawComplexControl(ComplexControl control, const QStyleOptionComplex *option, QPainter *painter,
-                                const QWidget *widget) const override
-        {
-            if (control == CC_GroupBox)
-                ++const_cast<GroupBoxDrawings *>(this)->drawn;
-            QProxyStyle::drawComplexControl(control, option, painter, widget);
-        }
-    };
     struct PaintCounter : QObject {
         QMap<QString, int> paints;
         bool eventFilter(QObject *watched, QEvent *event) override
@@ -527,24 +574,6 @@ void WindowLayoutTest::changingControlsRepaintOnlyThemselves()
     window.Frame6->setStyle(&style);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-
-    QGroupBox reference(window.Frame6->title(), &window);
-    reference.setGeometry(window.Frame6->geometry());
-    reference.setPalette(window.Frame6->palette());
-    reference.setFont(window.Frame6->font());
-    reference.setAutoFillBackground(true);
-    reference.setStyle(&style);
-    const auto drawnAlone = [](QWidget *frame) {
-        QImage image(frame->size(), QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
-        frame->render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground);
-        return image;
-    };
-    drawnAlone(window.Frame6); // drawn by the style, and copied once that has returned
-    QCoreApplication::processEvents();
-    const int drawnForTheCopy = style.drawn;
-    QCOMPARE(drawnAlone(window.Frame6), drawnAlone(&reference));
-    QCOMPARE(style.drawn, drawnForTheCopy + 1); // the reference only
 
     for (QWidget *watched : window.findChildren<QWidget *>())
         watched->installEventFilter(&counter);
