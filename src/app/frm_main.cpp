@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QRawFont>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -307,6 +309,52 @@ QPixmap windowIconPicture()
     return picture;
 }
 
+// One of the lamps stacked in a picture box. Each lamp draws over its whole rectangle what the
+// stack shows there: the box's background, then every lamp from the bottom up as a label draws
+// its picture. Being opaque, the lamp brought to the front repaints alone, not the box and the
+// lamps beneath it.
+class StackedLamp final : public QLabel {
+public:
+    explicit StackedLamp(QWidget *stack) : QLabel(stack) { setAttribute(Qt::WA_OpaquePaintEvent); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        const QWidget *stack = parentWidget();
+        painter.fillRect(rect(), stack->palette().brush(stack->backgroundRole()));
+        for (QObject *child : stack->children()) { // from the bottom of the stack up
+            const auto *lamp = dynamic_cast<StackedLamp *>(child);
+            if (lamp && lamp->isVisible() && lamp->geometry().intersects(geometry()))
+                lamp->drawPicture(painter, lamp->pos() - pos());
+        }
+    }
+
+private:
+    // As a label with scaled contents draws its picture: scaled to its contents' device pixels.
+    void drawPicture(QPainter &painter, QPoint offset) const
+    {
+        const QRect area = contentsRect().translated(offset);
+        const qreal ratio = devicePixelRatio();
+        const QSize size = area.size() * ratio;
+        if (m_scaled.size() != size || m_scaledFrom != pixmap().cacheKey()) {
+            m_scaled = pixmap().scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            m_scaled.setDevicePixelRatio(ratio);
+            m_scaledFrom = pixmap().cacheKey();
+        }
+        QPixmap shown = m_scaled;
+        if (!isEnabled()) {
+            QStyleOption option;
+            option.initFrom(this);
+            shown = style()->generatedIconPixmap(QIcon::Disabled, shown, &option);
+        }
+        painter.drawPixmap(area.x(), area.y(), shown, 0, 0, qRound(area.width() * ratio), qRound(area.height() * ratio));
+    }
+
+    mutable QPixmap m_scaled;
+    mutable qint64 m_scaledFrom = 0;
+};
+
 // A straight line between two points given relative to its container.
 class LineControl final : public QWidget {
 public:
@@ -516,7 +564,7 @@ frmMain::frmMain(QWidget *parent) : QWidget(parent)
     Picture2 = place<QWidget>(Frame6, QStringLiteral("Picture2"), area(120, 240, 900, 255));
     fillBackground(Picture2);
     const auto lamp = [this](const QString &name, int width, const QColor &colour) {
-        QLabel *image = place<QLabel>(Picture2, name, area(360, 0, width, 240));
+        QLabel *image = place<StackedLamp>(Picture2, name, area(360, 0, width, 240));
         image->setPixmap(lampPicture(colour));
         image->setScaledContents(true);
         image->setToolTip(fromText(text::kLampTip));

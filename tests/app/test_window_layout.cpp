@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QProxyStyle>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWheelEvent>
@@ -82,6 +83,7 @@ private slots:
     void window();
     void stateStartsEmpty();
     void lampsStackedAndBroughtToFront();
+    void lampsLookAsStackedLabels();
     void controlArraysHaveExactlyTheirElements();
     void unseenControlsLieOutsideTheDisplay();
     void fonts();
@@ -299,6 +301,57 @@ void WindowLayoutTest::lampsStackedAndBroughtToFront()
         window.bringToFront(lamp);
         QCOMPARE(window.frontLamp(), lamp);
         QCOMPARE(window.Picture2->childAt(lamps[0]->geometry().center()), lamp);
+    }
+}
+
+// The lamps draw the whole stack over their rectangles, so that only the one brought to the front
+// repaints: on the screen and drawn afresh, the stack looks as three plain labels stacked alike.
+void WindowLayoutTest::lampsLookAsStackedLabels()
+{
+    frmMain window;
+    QWidget reference(&window); // in the window's top left corner
+    reference.setGeometry(QRect(QPoint(0, 0), window.Picture2->size()));
+    reference.setPalette(window.Picture2->palette());
+    reference.setAutoFillBackground(true);
+    struct Paints : QObject {
+        int count = 0;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            count += event->type() == QEvent::Paint;
+            return false;
+        }
+    } lampPaints, labelPaints;
+    QMap<QLabel *, QLabel *> labelOf;
+    for (QLabel *lamp : {window.imgNotConnected, window.ImgYellow, window.imgConnected}) {
+        auto *label = new QLabel(&reference);
+        label->setGeometry(lamp->geometry());
+        label->setPixmap(lamp->pixmap());
+        label->setScaledContents(true);
+        labelOf[lamp] = label;
+        lamp->installEventFilter(&lampPaints);
+        label->installEventFilter(&labelPaints);
+    }
+    labelOf[window.frontLamp()]->raise();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    // What the screen shows, where the platform keeps it in device pixels (the offscreen platform
+    // scaled by QT_SCALE_FACTOR keeps a copy in logical pixels only).
+    const auto onScreen = [&window](QWidget *stack) {
+        const QImage whole = window.screen()->grabWindow(window.winId()).toImage();
+        const qreal ratio = window.devicePixelRatio();
+        if (whole.width() != qRound(window.width() * ratio))
+            return QImage();
+        const QRect area(stack->mapTo(&window, QPoint()), stack->size());
+        return whole.copy(QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio).toRect());
+    };
+    for (QLabel *lamp : {window.ImgYellow, window.imgConnected, window.imgNotConnected, window.imgConnected,
+                         window.ImgYellow, window.imgNotConnected}) {
+        lampPaints.count = labelPaints.count = 0;
+        window.bringToFront(lamp);
+        labelOf[lamp]->raise();
+        QTRY_VERIFY(lampPaints.count > 0 && labelPaints.count > 0);
+        QCOMPARE(onScreen(window.Picture2), onScreen(&reference));
+        QCOMPARE(window.Picture2->grab().toImage(), reference.grab().toImage());
     }
 }
 
