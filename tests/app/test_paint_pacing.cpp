@@ -177,9 +177,8 @@ void PaintPacingTest::windowPaintsAnExchangeOnce()
     QCoreApplication::processEvents();
     QCOMPARE(paints.painted.count(viewport), 1);
     QCOMPARE(paints.painted.count(window.lblCounter), 1);
-    QCOMPARE(paints.painted.count(window.ImgYellow), 1); // under the green lamp, once
     QCOMPARE(paints.painted.count(window.imgConnected), 1);
-    QVERIFY(paints.painted.indexOf(window.imgConnected) > paints.painted.indexOf(window.ImgYellow));
+    QCOMPARE(paints.painted.count(window.ImgYellow), 0); // the state of the send, never shown
 }
 
 QTEST_MAIN(PaintPacingTest)
