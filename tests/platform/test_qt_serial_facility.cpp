@@ -71,6 +71,7 @@ private slots:
     void reopeningAnOpenPortKeepsItsBuffer();
 
     void outputCarriesEveryByteValueInOrder();
+    void outputIsWrittenWithoutTheWriteNotifier();
     void outputIsRefusedWhileClosed();
     void fullOutputQueueKeepsThePortOpenAndLosesNothing();
     void outputToAVanishedDeviceIsReportedFailed();
@@ -487,6 +488,38 @@ void TestQtSerialFacility::outputCarriesEveryByteValueInOrder()
     QVERIFY(facility->setOutput(everyValue));
     QVERIFY(m_pty->waitForBytes(int(frame.size() + everyValue.size())));
     QCOMPARE(m_pty->readAvailable(), frame + everyValue);
+}
+
+// Counts activations of write notifiers anywhere in the application.
+class WriteNotifierActivations final : public QObject {
+public:
+    WriteNotifierActivations() { QCoreApplication::instance()->installEventFilter(this); }
+    ~WriteNotifierActivations() override { QCoreApplication::instance()->removeEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::SockAct) {
+            if (const auto *notifier = qobject_cast<QSocketNotifier *>(watched); notifier && notifier->type() == QSocketNotifier::Write)
+                ++count;
+        }
+        return false;
+    }
+};
+
+void TestQtSerialFacility::outputIsWrittenWithoutTheWriteNotifier()
+{
+    // A frame the device takes at once costs the event loop no wake-up to report it written.
+    auto facility = openFacility();
+    QVERIFY(facility);
+    WriteNotifierActivations activations;
+    const QByteArray frame = QByteArray::fromHex("010300000001840A");
+    QVERIFY(facility->setOutput(frame));
+    QVERIFY(m_pty->waitForBytes(int(frame.size())));
+    QCoreApplication::processEvents();
+    QCOMPARE(m_pty->readAvailable(), frame);
+    QCOMPARE(activations.count, 0);
 }
 
 void TestQtSerialFacility::outputIsRefusedWhileClosed()
