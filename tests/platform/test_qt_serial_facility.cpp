@@ -62,6 +62,7 @@ private slots:
     void laterEventsNeedNewBytesUpToTheThreshold();
     void unreadBytesRaiseAgainOnlyWhenMoreArrive();
     void loweredThresholdWaitsForTheNextArrival();
+    void replyArrivingByteByByteIsReadOnce_data();
     void replyArrivingByteByByteIsReadOnce();
     void thresholdZeroRaisesNothing();
     void inBufferCountZeroDiscardsReceivedBytes();
@@ -337,10 +338,18 @@ void TestQtSerialFacility::loweredThresholdWaitsForTheNextArrival()
     QCOMPARE(events.inputs, QList<QByteArray>{"abcd"});
 }
 
+void TestQtSerialFacility::replyArrivingByteByByteIsReadOnce_data()
+{
+    QTest::addColumn<QList<int>>("thresholds");
+    QTest::newRow("threshold set once") << QList<int>{9};
+    QTest::newRow("threshold moved to 0 and back, as a send does") << QList<int>{9, 0, 9};
+}
+
 // The device is read when the threshold's worth of bytes is there, not once a byte: the GUI
 // thread wakes once for a whole reply.
 void TestQtSerialFacility::replyArrivingByteByByteIsReadOnce()
 {
+    QFETCH(QList<int>, thresholds);
     struct ReadCounter : QObject {
         int reads = 0;
         bool eventFilter(QObject *watched, QEvent *event) override
@@ -353,7 +362,8 @@ void TestQtSerialFacility::replyArrivingByteByByteIsReadOnce()
     } counter;
     auto facility = openFacility();
     QVERIFY(facility);
-    QVERIFY(facility->setRThreshold(9));
+    for (const int threshold : thresholds)
+        QVERIFY(facility->setRThreshold(std::int16_t(threshold)));
     CommEventLog events(*facility);
     QCoreApplication::instance()->installEventFilter(&counter);
     const QByteArray reply = QByteArray::fromHex("010304019000 0ABA3C");
