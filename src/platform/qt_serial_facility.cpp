@@ -28,8 +28,9 @@ QtSerialFacility::QtSerialFacility(QString programDir, QObject *parent)
     connect(&m_port, &QSerialPort::errorOccurred, this, &QtSerialFacility::onError);
     // VMIN matters only to the event loop's poll, and a send moves the threshold to 0 and back to
     // the reply's length: the line discipline is told once, just before the next poll, the count
-    // the buffer then awaits (mostly the one it already has). The event dispatcher announces every
-    // poll with one of these two signals.
+    // the buffer then awaits (mostly the one it already has). The event dispatcher announces its
+    // polls with one of these two signals (without glib, posted events may still run between
+    // awake and a poll that does not wait; the poll after it has the new count).
     if (auto *dispatcher = QAbstractEventDispatcher::instance(thread())) {
         connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &QtSerialFacility::applyMinimumRead);
         connect(dispatcher, &QAbstractEventDispatcher::awake, this, &QtSerialFacility::applyMinimumRead);
