@@ -55,7 +55,7 @@ int main(int argc, char *argv[])
         out << baud << " baud: the tool at 50 ms for " << seconds << " s ..." << Qt::endl;
         runs << cyclicRun(baud, seconds, workDir + QStringLiteral("/sensor-%1.log").arg(baud));
         const int peerSeconds = std::clamp(seconds / 6, 5, 30);
-        out << baud << " baud: libmodbus back to back for " << peerSeconds << " s ..." << Qt::endl;
+        out << baud << " baud: libmodbus back to back, then at 50 ms, for " << peerSeconds << " s each ..." << Qt::endl;
         peers << peerRun(baud, peerSeconds, workDir + QStringLiteral("/peer-sensor-%1.log").arg(baud));
     }
     const int phaseSeconds = std::clamp(seconds / 4, 5, 30);

@@ -1,7 +1,8 @@
 // A libmodbus RTU client that polls the sensor back to back with the tool's measurement query
 // (address 1, function 3, registers 0 and 1) and prints each exchange's duration summary.
+// With INTERVAL_MS it starts a request every INTERVAL_MS instead, as the tool's cyclic run does.
 //
-//   modbus_peer DEVICE BAUD SECONDS
+//   modbus_peer DEVICE BAUD SECONDS [INTERVAL_MS]
 //
 // Output, one "key value" a line: exchanges, errors, median_us, p99_us, cpu_us (user + sys).
 
@@ -15,6 +16,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -32,8 +34,8 @@ long cpuMicroseconds()
 
 int main(int argc, char *argv[])
 {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: %s DEVICE BAUD SECONDS\n", argv[0]);
+    if (argc != 4 && argc != 5) {
+        std::fprintf(stderr, "usage: %s DEVICE BAUD SECONDS [INTERVAL_MS]\n", argv[0]);
         return 1;
     }
     modbus_t *ctx = modbus_new_rtu(argv[1], std::atoi(argv[2]), 'N', 8, 1);
@@ -44,8 +46,14 @@ int main(int argc, char *argv[])
     const auto end = Clock::now() + std::chrono::seconds(std::atoi(argv[3]));
     std::vector<double> exchangeUs;
     long errors = 0;
+    const auto interval = std::chrono::milliseconds(argc == 5 ? std::atoi(argv[4]) : 0);
+    Clock::time_point next = Clock::now();
     const long cpuStart = cpuMicroseconds();
     while (Clock::now() < end) {
+        if (interval.count() > 0) {
+            std::this_thread::sleep_until(next);
+            next += interval;
+        }
         std::uint16_t registers[2];
         const Clock::time_point sent = Clock::now();
         if (modbus_read_registers(ctx, 0, 2, registers) == 2)

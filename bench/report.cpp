@@ -102,8 +102,9 @@ QString report(int seconds, const QList<CyclicResult> &runs, const QList<PeerRes
             return QStringLiteral("no whole exchange");
         return number(percentile(r.exchangeUs.values(), 0.5) / 1000, 3) + QStringLiteral(" / ") + number(percentile(r.exchangeUs.values(), 0.99) / 1000, 3);
     });
-    add(QStringLiteral("frame queued → written by the event loop, median / p99 (µs)"), [](const CyclicResult &r, auto &, auto) {
-        return number(percentile(r.writeDelayUs.values(), 0.5), 0) + QStringLiteral(" / ") + number(percentile(r.writeDelayUs.values(), 0.99), 0);
+    add(QStringLiteral("frames the write notifier finished later: count; frame queued → notifier, median / p99 (µs)"), [](const CyclicResult &r, auto &, auto) {
+        return QString::number(r.writeDelayUs.values().size()) + QStringLiteral("; ") + number(percentile(r.writeDelayUs.values(), 0.5), 0)
+            + QStringLiteral(" / ") + number(percentile(r.writeDelayUs.values(), 0.99), 0);
     });
     add(QStringLiteral("reply handler, receive event → value shown, median / p99 (µs)"), [](const CyclicResult &r, auto &, auto) {
         return number(percentile(r.handlerUs.values(), 0.5), 0) + QStringLiteral(" / ") + number(percentile(r.handlerUs.values(), 0.99), 0);
@@ -127,6 +128,17 @@ QString report(int seconds, const QList<CyclicResult> &runs, const QList<PeerRes
         if (r.exchangeUs.values().empty() || p[QStringLiteral("median_us")] <= 0)
             return QStringLiteral("–");
         return number(percentile(r.exchangeUs.values(), 0.5) / p[QStringLiteral("median_us")], 3);
+    });
+    add(QStringLiteral("libmodbus at 50 ms: exchanges, median / p99 (ms); CPU per exchange (µs)"), [](auto &, const PeerResult &p, auto) {
+        const double exchanges = p.paced(QStringLiteral("exchanges"));
+        return QStringLiteral("%1, ").arg(exchanges) + number(p.paced(QStringLiteral("median_us")) / 1000, 3) + QStringLiteral(" / ")
+            + number(p.paced(QStringLiteral("p99_us")) / 1000, 3) + QStringLiteral("; ")
+            + number(p.paced(QStringLiteral("cpu_us")) / std::max(1.0, exchanges), 0);
+    });
+    add(QStringLiteral("tool / libmodbus at 50 ms exchange (median)"), [](const CyclicResult &r, const PeerResult &p, auto) {
+        if (r.exchangeUs.values().empty() || p.paced(QStringLiteral("median_us")) <= 0)
+            return QStringLiteral("–");
+        return number(percentile(r.exchangeUs.values(), 0.5) / p.paced(QStringLiteral("median_us")), 3);
     });
     add(QStringLiteral("CPU per exchange: tool / libmodbus (µs); ratio"), [](const CyclicResult &r, const PeerResult &p, auto) {
         return number(toolCpuPerExchangeUs(r), 0) + QStringLiteral(" / ") + number(peerCpuPerExchangeUs(p), 0)
@@ -232,6 +244,7 @@ QString report(int seconds, const QList<CyclicResult> &runs, const QList<PeerRes
     const LineBudget floorLine{floor.baud};
     const double floorExchange = percentile(floor.exchangeUs.values(), 0.5);
     const double peerExchange = floorPeer[QStringLiteral("median_us")];
+    const double pacedPeerExchange = floorPeer.paced(QStringLiteral("median_us"));
     const QString noRatio = QStringLiteral("–");
     const bool costMeasured = cost.error.isEmpty();
     QList<Row> targets{
@@ -244,6 +257,9 @@ QString report(int seconds, const QList<CyclicResult> &runs, const QList<PeerRes
         {QStringLiteral("exchange latency ≤ 1.005 × libmodbus (ms)"),
          {number(floorExchange / 1000, 3) + QStringLiteral(" / ") + number(peerExchange / 1000, 3), number(floorExchange / peerExchange, 3),
           verdict(floorExchange <= 1.005 * peerExchange)}},
+        {QStringLiteral("… the same against libmodbus polling at 50 ms, as the tool does (ms)"),
+         {number(floorExchange / 1000, 3) + QStringLiteral(" / ") + number(pacedPeerExchange / 1000, 3), number(floorExchange / pacedPeerExchange, 3),
+          verdict(floorExchange <= 1.005 * pacedPeerExchange, pacedPeerExchange > 0)}},
     };
     for (qsizetype i = 0; i < runs.size(); ++i) {
         if (!LineBudget{runs[i].baud}.fitsInterval())

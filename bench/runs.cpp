@@ -96,8 +96,9 @@ bool isMeasurementReply(const QByteArray &bytes)
 // ---------------------------------------------------------------------------------------------
 // The tool's window polling at 50 ms, in this process, on the real serial layer.
 
-// QSerialPort only queues a frame; its write notifier puts it on the line from the event loop.
-// Seen application-wide, the notifier's activation is the moment the bytes are written.
+// The serial layer writes a frame at once; only what the device does not take then is finished by
+// QSerialPort's write notifier from the event loop. Seen application-wide, its activations are
+// the frames written late.
 class WriteNotifierWatch final : public QObject {
 public:
     std::function<void(Clock::time_point)> onWrite;
@@ -373,17 +374,22 @@ PeerResult peerRun(long baud, int seconds, const QString &logPath)
         result.error = QStringLiteral("the virtual sensor did not start");
         return result;
     }
-    QProcess peer;
-    peer.start(program(QStringLiteral("modbus_peer")), {link, QString::number(baud), QString::number(seconds)});
-    if (!peer.waitForFinished((seconds + 30) * 1000) || peer.exitCode() != 0) {
-        result.error = QString::fromLocal8Bit(peer.readAllStandardError()).trimmed();
-        return result;
-    }
-    for (const QByteArray &line : peer.readAllStandardOutput().split('\n')) {
-        const QList<QByteArray> fields = line.split(' ');
-        if (fields.size() == 2)
-            result.figures[QString::fromLatin1(fields[0])] = fields[1].toDouble();
-    }
+    const auto run = [&](const QStringList &pacing, std::map<QString, double> &figures) {
+        QProcess peer;
+        peer.start(program(QStringLiteral("modbus_peer")), QStringList{link, QString::number(baud), QString::number(seconds)} + pacing);
+        if (!peer.waitForFinished((seconds + 30) * 1000) || peer.exitCode() != 0) {
+            result.error = QString::fromLocal8Bit(peer.readAllStandardError()).trimmed();
+            return false;
+        }
+        for (const QByteArray &line : peer.readAllStandardOutput().split('\n')) {
+            const QList<QByteArray> fields = line.split(' ');
+            if (fields.size() == 2)
+                figures[QString::fromLatin1(fields[0])] = fields[1].toDouble();
+        }
+        return true;
+    };
+    if (run({}, result.figures))
+        run({QString::number(kIntervalMs)}, result.pacedFigures);
     return result;
 }
 

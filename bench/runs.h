@@ -88,8 +88,19 @@ struct IdleResult {
 
 struct PeerResult {
     std::map<QString, double> figures; // exchanges, errors, median_us, p99_us, cpu_us
+    // The same figures with a request every kIntervalMs, as the tool polls: the line and the
+    // sensor then idle between exchanges as they do for the tool.
+    std::map<QString, double> pacedFigures;
     QString error;
-    double operator[](const QString &key) const { auto it = figures.find(key); return it == figures.end() ? 0 : it->second; }
+    double operator[](const QString &key) const { return figure(figures, key); }
+    double paced(const QString &key) const { return figure(pacedFigures, key); }
+
+private:
+    static double figure(const std::map<QString, double> &from, const QString &key)
+    {
+        const auto it = from.find(key);
+        return it == from.end() ? 0 : it->second;
+    }
 };
 
 struct StartupResult {
@@ -135,7 +146,7 @@ struct SimulatedDayResult {
 CyclicResult cyclicRun(long baud, int seconds, const QString &logPath);
 // The window idle with its port open, in this process.
 IdleResult idleRun(const QString &logPath);
-// The libmodbus client back to back on the virtual sensor.
+// The libmodbus client on the virtual sensor, back to back and then at kIntervalMs.
 PeerResult peerRun(long baud, int seconds, const QString &logPath);
 WatchResult watchRun(long baud, int secondsPerPhase, const QString &logPath);
 SimulatedDayResult simulatedDay();

@@ -2,9 +2,11 @@
 
 #include "platform/serial_devices.h"
 
+#include <QAbstractEventDispatcher>
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
 #include <iostream>
 
 #include <poll.h>
@@ -24,6 +26,16 @@ QtSerialFacility::QtSerialFacility(QString programDir, QObject *parent)
             received(takeReceived());
     });
     connect(&m_port, &QSerialPort::errorOccurred, this, &QtSerialFacility::onError);
+    // VMIN matters only to the event loop's poll, and a send moves the threshold to 0 and back to
+    // the reply's length: the line discipline is told once, just before the next poll, the count
+    // the buffer then awaits (mostly the one it already has). The event dispatcher announces its
+    // polls with one of these two signals (without glib, posted events may still run between
+    // awake and a poll that does not wait; the poll after it has the new count).
+    if (auto *dispatcher = QAbstractEventDispatcher::instance(thread())) {
+        connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &QtSerialFacility::applyMinimumRead);
+        connect(dispatcher, &QAbstractEventDispatcher::awake, this, &QtSerialFacility::applyMinimumRead);
+        m_minimumReadBeforePoll = true;
+    }
 }
 
 QtSerialFacility::~QtSerialFacility()
@@ -88,9 +100,25 @@ void QtSerialFacility::discardDeviceOutput()
 
 bool QtSerialFacility::writeDevice(const QByteArray &bytes)
 {
-    // flush() hands the frame to the device now, without blocking, rather than after the event
-    // loop has repainted what the send changed. A device found gone meanwhile is closed by then.
-    if (m_port.write(bytes) != bytes.size())
+    // The frame goes to the device now, without blocking, rather than after the event loop has
+    // repainted what the send changed. Written straight to the descriptor, it leaves QSerialPort's
+    // write notifier off: no further wake-up of the event loop to report it written. Only what
+    // the device does not take at once waits in QSerialPort's queue, behind whatever waits there.
+    qsizetype written = 0;
+    if (m_port.bytesToWrite() == 0) {
+        const ssize_t taken = ::write(static_cast<int>(m_port.handle()), bytes.constData(), std::size_t(bytes.size()));
+        if (taken > 0)
+            written = taken;
+        else if (taken < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR && !deviceIsThere()) {
+            lost();
+            return false;
+        }
+    }
+    if (written == bytes.size())
+        return true;
+    // A full output queue or an unexpected error: QSerialPort writes the rest and reports its errors.
+    const qsizetype rest = bytes.size() - written;
+    if (m_port.write(bytes.constData() + written, rest) != rest)
         return false;
     m_port.flush();
     return m_port.isOpen();
@@ -119,19 +147,25 @@ QByteArray QtSerialFacility::takeDeviceInput()
 
 void QtSerialFacility::awaitedChanged()
 {
+    m_wantedMinimumRead = std::clamp(bytesAwaited(), 1, 255);
+    if (!m_minimumReadBeforePoll)
+        applyMinimumRead();
+}
+
+void QtSerialFacility::applyMinimumRead()
+{
     // With VTIME 0 the line discipline reports the device readable to poll only once VMIN bytes
     // are there; a hang-up or error still at once. Reads take whatever has come, as before.
-    const int minimumRead = std::clamp(bytesAwaited(), 1, 255);
-    if (minimumRead == m_minimumRead || !m_port.isOpen())
+    if (m_wantedMinimumRead == m_minimumRead || !m_port.isOpen())
         return;
     const int device = static_cast<int>(m_port.handle());
     termios settings{};
     if (::tcgetattr(device, &settings) != 0)
         return;
-    settings.c_cc[VMIN] = static_cast<cc_t>(minimumRead);
+    settings.c_cc[VMIN] = static_cast<cc_t>(m_wantedMinimumRead);
     settings.c_cc[VTIME] = 0;
     if (::tcsetattr(device, TCSANOW, &settings) == 0)
-        m_minimumRead = minimumRead;
+        m_minimumRead = m_wantedMinimumRead;
 }
 
 QByteArray QtSerialFacility::takeReceived()

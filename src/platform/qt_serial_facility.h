@@ -10,7 +10,8 @@
 // gives them), so LineErrorEvent does not occur here and lineErrorCount() stays 0.
 // The device is read once a receive event's worth of bytes has come (the line discipline's VMIN),
 // so a reply wakes the GUI thread once rather than once a byte; InBufferCount counts the bytes
-// the device still holds.
+// the device still holds. Output goes to the device at once; only what it does not take then
+// waits in QSerialPort's queue.
 // Opening locks the device under its resolved name (a ports/COMn link is followed), so two
 // mappings of one device, or another program using the device's own name, exclude each other.
 
@@ -46,10 +47,14 @@ private:
     bool deviceIsThere() const;
     // What QSerialPort has read, taken without its read buffer.
     QByteArray takeReceived();
+    // Sets VMIN to what the buffer awaits, if it is not set already.
+    void applyMinimumRead();
 
     QSerialPort m_port;
     bool m_closing = false;  // errors QSerialPort reports while closing are not a lost device
     int m_minimumRead = -1;  // VMIN as last set; -1 when QSerialPort may have set its own
+    int m_wantedMinimumRead = 1;
+    bool m_minimumReadBeforePoll = false; // VMIN is set before the event loop's next poll, not at once
 };
 
 } // namespace co2

@@ -62,6 +62,7 @@ private slots:
     void laterEventsNeedNewBytesUpToTheThreshold();
     void unreadBytesRaiseAgainOnlyWhenMoreArrive();
     void loweredThresholdWaitsForTheNextArrival();
+    void replyArrivingByteByByteIsReadOnce_data();
     void replyArrivingByteByByteIsReadOnce();
     void thresholdZeroRaisesNothing();
     void inBufferCountZeroDiscardsReceivedBytes();
@@ -71,6 +72,7 @@ private slots:
     void reopeningAnOpenPortKeepsItsBuffer();
 
     void outputCarriesEveryByteValueInOrder();
+    void outputIsWrittenWithoutTheWriteNotifier();
     void outputIsRefusedWhileClosed();
     void fullOutputQueueKeepsThePortOpenAndLosesNothing();
     void outputToAVanishedDeviceIsReportedFailed();
@@ -336,10 +338,18 @@ void TestQtSerialFacility::loweredThresholdWaitsForTheNextArrival()
     QCOMPARE(events.inputs, QList<QByteArray>{"abcd"});
 }
 
+void TestQtSerialFacility::replyArrivingByteByByteIsReadOnce_data()
+{
+    QTest::addColumn<QList<int>>("thresholds");
+    QTest::newRow("threshold set once") << QList<int>{9};
+    QTest::newRow("threshold moved to 0 and back, as a send does") << QList<int>{9, 0, 9};
+}
+
 // The device is read when the threshold's worth of bytes is there, not once a byte: the GUI
 // thread wakes once for a whole reply.
 void TestQtSerialFacility::replyArrivingByteByByteIsReadOnce()
 {
+    QFETCH(QList<int>, thresholds);
     struct ReadCounter : QObject {
         int reads = 0;
         bool eventFilter(QObject *watched, QEvent *event) override
@@ -352,7 +362,8 @@ void TestQtSerialFacility::replyArrivingByteByByteIsReadOnce()
     } counter;
     auto facility = openFacility();
     QVERIFY(facility);
-    QVERIFY(facility->setRThreshold(9));
+    for (const int threshold : thresholds)
+        QVERIFY(facility->setRThreshold(std::int16_t(threshold)));
     CommEventLog events(*facility);
     QCoreApplication::instance()->installEventFilter(&counter);
     const QByteArray reply = QByteArray::fromHex("010304019000 0ABA3C");
@@ -487,6 +498,38 @@ void TestQtSerialFacility::outputCarriesEveryByteValueInOrder()
     QVERIFY(facility->setOutput(everyValue));
     QVERIFY(m_pty->waitForBytes(int(frame.size() + everyValue.size())));
     QCOMPARE(m_pty->readAvailable(), frame + everyValue);
+}
+
+// Counts activations of write notifiers anywhere in the application.
+class WriteNotifierActivations final : public QObject {
+public:
+    WriteNotifierActivations() { QCoreApplication::instance()->installEventFilter(this); }
+    ~WriteNotifierActivations() override { QCoreApplication::instance()->removeEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::SockAct) {
+            if (const auto *notifier = qobject_cast<QSocketNotifier *>(watched); notifier && notifier->type() == QSocketNotifier::Write)
+                ++count;
+        }
+        return false;
+    }
+};
+
+void TestQtSerialFacility::outputIsWrittenWithoutTheWriteNotifier()
+{
+    // A frame the device takes at once costs the event loop no wake-up to report it written.
+    auto facility = openFacility();
+    QVERIFY(facility);
+    WriteNotifierActivations activations;
+    const QByteArray frame = QByteArray::fromHex("010300000001840A");
+    QVERIFY(facility->setOutput(frame));
+    QVERIFY(m_pty->waitForBytes(int(frame.size())));
+    QCoreApplication::processEvents();
+    QCOMPARE(m_pty->readAvailable(), frame);
+    QCOMPARE(activations.count, 0);
 }
 
 void TestQtSerialFacility::outputIsRefusedWhileClosed()
