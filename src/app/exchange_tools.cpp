@@ -24,7 +24,8 @@ const QString kStopLog = QString::fromUtf8(text::kStopLogEntry);
 
 ExchangeTools::ExchangeTools(frmMain &window, ToolsMenu &menu, ExchangeMonitor &monitor, MessageBoxes &boxes)
     : m_window(window),
-      m_trend(new TrendWindow(monitor, boxes, window, &window)),
+      m_monitor(monitor),
+      m_boxes(boxes),
       m_log(std::make_unique<SessionLog>(monitor, boxes))
 {
     menu.addTool(QString::fromUtf8(text::kTrendEntry), QKeySequence(Qt::CTRL | Qt::Key_T), [this] { showTrend(); });
@@ -35,11 +36,19 @@ ExchangeTools::ExchangeTools(frmMain &window, ToolsMenu &menu, ExchangeMonitor &
 
 ExchangeTools::~ExchangeTools() = default;
 
+TrendWindow &ExchangeTools::trendWindow()
+{
+    if (!m_trend)
+        m_trend = new TrendWindow(m_monitor, m_boxes, m_window, &m_window);
+    return *m_trend;
+}
+
 void ExchangeTools::showTrend()
 {
-    m_trend->show();
-    m_trend->raise();
-    m_trend->activateWindow();
+    TrendWindow &trend = trendWindow();
+    trend.show();
+    trend.raise();
+    trend.activateWindow();
 }
 
 void ExchangeTools::toggleLog()

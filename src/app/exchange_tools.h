@@ -22,7 +22,8 @@ public:
     ExchangeTools(frmMain &window, ToolsMenu &menu, ExchangeMonitor &monitor, MessageBoxes &boxes);
     ~ExchangeTools() override;
 
-    TrendWindow &trendWindow() { return *m_trend; }
+    // Made when first asked for, so that start-up does not build a window nobody has opened.
+    TrendWindow &trendWindow();
     SessionLog &sessionLog() { return *m_log; }
 
     void showTrend();
@@ -31,7 +32,9 @@ public:
 
 private:
     frmMain &m_window;
-    TrendWindow *m_trend; // a window of its own, owned by the main window
+    ExchangeMonitor &m_monitor;
+    MessageBoxes &m_boxes;
+    TrendWindow *m_trend = nullptr; // a window of its own, owned by the main window
     std::unique_ptr<SessionLog> m_log;
     QAction *m_logEntry;
 };
