@@ -283,7 +283,7 @@ WatchResult watchRun(long baud, int secondsPerPhase, const QString &logPath)
     phase(QStringLiteral("trend window closed, no log"));
     tools.showTrend();
     phase(QStringLiteral("trend window open"));
-    tools.trendWindow().close();
+    tools.trendWindow()->close();
     if (!tools.sessionLog().start(folder.filePath(QStringLiteral("log.csv"))))
         result.error = QStringLiteral("the session log did not start");
     phase(QStringLiteral("session log on"));

@@ -4,6 +4,7 @@
 #include "app/frm_main.h"
 #include "app/port_tools.h"
 #include "app/session_log.h"
+#include "installed_copy.h"
 #include "platform/bundled_fonts.h"
 #include "platform/console_output.h"
 #include "platform/message_box.h"
@@ -33,11 +34,8 @@ int main(int argc, char *argv[])
     const bool window = co2::startsWindow(argumentsOf(argc, argv));
     // Fonts are found before the first control asks for one; an installed copy keeps its own
     // with its data, any other copy beside the program.
-    if (window) {
-        const QString programDir = co2::runningProgramDir();
-        const bool installed = !programDir.isEmpty() && programDir == QStringLiteral(CO2_PACKAGED_BINDIR);
-        co2::useBundledFonts(installed ? QStringLiteral(CO2_PACKAGED_DATADIR) : programDir);
-    }
+    if (window)
+        co2::useBundledFonts(co2::runTimeFolder(co2::runningProgramDir(), QStringLiteral(CO2_PACKAGED_DATADIR)));
     const std::unique_ptr<QCoreApplication> app = window ? std::make_unique<QApplication>(argc, argv)
                                                          : std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("co2tool"));

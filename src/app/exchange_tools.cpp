@@ -5,6 +5,7 @@
 #include "app/session_log.h"
 #include "app/tools_menu.h"
 #include "app/trend_window.h"
+#include "app/trend_window_maker.h"
 #include "core/texts.h"
 
 #include <QAction>
@@ -36,19 +37,20 @@ ExchangeTools::ExchangeTools(frmMain &window, ToolsMenu &menu, ExchangeMonitor &
 
 ExchangeTools::~ExchangeTools() = default;
 
-TrendWindow &ExchangeTools::trendWindow()
+TrendWindow *ExchangeTools::trendWindow()
 {
     if (!m_trend)
-        m_trend = new TrendWindow(m_monitor, m_boxes, m_window, &m_window);
-    return *m_trend;
+        m_trend = makeTrendWindow(m_monitor, m_boxes, m_window);
+    return m_trend;
 }
 
 void ExchangeTools::showTrend()
 {
-    TrendWindow &trend = trendWindow();
-    trend.show();
-    trend.raise();
-    trend.activateWindow();
+    if (TrendWindow *trend = trendWindow()) {
+        trend->show();
+        trend->raise();
+        trend->activateWindow();
+    }
 }
 
 void ExchangeTools::toggleLog()

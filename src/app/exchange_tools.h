@@ -22,8 +22,9 @@ public:
     ExchangeTools(frmMain &window, ToolsMenu &menu, ExchangeMonitor &monitor, MessageBoxes &boxes);
     ~ExchangeTools() override;
 
-    // Made when first asked for, so that start-up does not build a window nobody has opened.
-    TrendWindow &trendWindow();
+    // Made when first asked for, so that start-up does not build a window nobody has opened;
+    // nothing (after a message) when it cannot be made.
+    TrendWindow *trendWindow();
     SessionLog &sessionLog() { return *m_log; }
 
     void showTrend();

@@ -78,7 +78,7 @@ private slots:
         tool.start();
         frmMain &w = tool.window();
         ExchangeTools &tools = tool.co2Tool().exchangeTools();
-        TrendWindow &trend = tools.trendWindow();
+        TrendWindow &trend = *tools.trendWindow();
         const QString logPath = files.filePath(QStringLiteral("记录.csv"));
         QVERIFY(tools.sessionLog().start(logPath));
 

@@ -97,7 +97,7 @@ private:
     QTemporaryDir files;
 
     ExchangeTools &tools() { return tool->tool.co2Tool().exchangeTools(); }
-    TrendWindow &trend() { return tools().trendWindow(); }
+    TrendWindow &trend() { return *tools().trendWindow(); }
     SessionLog &log() { return tools().sessionLog(); }
     QString logPath() const { return files.filePath(QStringLiteral("记录.csv")); }
 
