@@ -11,6 +11,7 @@
 #include "platform/serial_facility.h"
 #include "platform/settings_folder.h"
 #include "platform/stop_signals.h"
+#include "platform/style_images.h"
 
 #include <QApplication>
 
@@ -41,6 +42,8 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("co2tool"));
     QCoreApplication::setApplicationVersion(QStringLiteral(CO2TOOL_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("co2tool"));
+    if (window)
+        co2::readStyleImages();
 
     // comm.set and the ports/ links: beside the program, or per user for an installed copy.
     const co2::SettingsFolder settings =
