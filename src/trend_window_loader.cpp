@@ -1,5 +1,3 @@
-#include "trend_window_loader.h"
-
 #include "app/trend_window_maker.h"
 #include "installed_copy.h"
 #include "platform/bundled_fonts.h"

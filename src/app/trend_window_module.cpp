@@ -1,5 +1,5 @@
 // The trend window as a module of the Linux program, loaded when the window is first opened (see
-// trend_window_loader.h), so that start-up neither loads nor relocates QCustomPlot.
+// trend_window_maker.h), so that start-up neither loads nor relocates QCustomPlot.
 
 #include "app/trend_window.h"
 

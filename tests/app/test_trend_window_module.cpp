@@ -5,8 +5,8 @@
 
 #include "app/exchange_tools.h"
 #include "app/trend_window.h"
+#include "app/trend_window_maker.h"
 #include "tool_fixture.h"
-#include "trend_window_loader.h"
 
 #include <QLabel>
 #include <QTest>
