@@ -17,6 +17,16 @@
 
 #include <memory>
 
+// The Windows program carries the trend window; the Linux one loads it, and QCustomPlot with it,
+// from its module when it is first opened.
+#ifdef Q_OS_WIN
+#include "trend/trend_window_maker.h"
+constexpr auto kMakeTrendWindow = &co2::makeTrendWindow;
+#else
+#include "trend_window_loader.h"
+constexpr auto kMakeTrendWindow = &co2::loadTrendWindowOfThisCopy;
+#endif
+
 namespace {
 
 QStringList argumentsOf(int argc, char *argv[])
@@ -58,7 +68,7 @@ int main(int argc, char *argv[])
 
     const auto port = co2::createSerialFacility(settings.path);
     co2::ModalMessageBoxes boxes;
-    co2::Co2Tool tool(*port, boxes, settings.path);
+    co2::Co2Tool tool(*port, boxes, settings.path, kMakeTrendWindow);
     boxes.setParent(&tool.window());
     if (!commandLine.options->logFile.isEmpty()) // the session log from the start
         tool.exchangeTools().sessionLog().start(commandLine.options->logFile);

@@ -3,9 +3,11 @@
 // "趋势与统计" (Ctrl+T) and "开始记录…" / "停止记录" (Ctrl+L).
 
 #include <QObject>
+#include <functional>
 #include <memory>
 
 class QAction;
+class QWidget;
 
 namespace co2 {
 
@@ -14,17 +16,23 @@ class frmMain;
 class MessageBoxes;
 class SessionLog;
 class ToolsMenu;
-class TrendWindow;
+
+// Makes the trend window ("趋势与统计") on the monitor, in the main window's font and background
+// and owned by it; nothing, after a message, when it cannot be made. The program hands it in:
+// the window lives above this library (src/trend), built directly where the program carries it,
+// loaded from a module where it does not (the Linux program).
+using TrendWindowMaker = std::function<QWidget *(ExchangeMonitor &, MessageBoxes &, QWidget &mainWindow)>;
 
 class ExchangeTools final : public QObject {
     Q_OBJECT
 public:
-    ExchangeTools(frmMain &window, ToolsMenu &menu, ExchangeMonitor &monitor, MessageBoxes &boxes);
+    ExchangeTools(frmMain &window, ToolsMenu &menu, ExchangeMonitor &monitor, MessageBoxes &boxes,
+                  TrendWindowMaker makeTrendWindow);
     ~ExchangeTools() override;
 
     // Made when first asked for, so that start-up does not build a window nobody has opened;
     // nothing (after a message) when it cannot be made.
-    TrendWindow *trendWindow();
+    QWidget *trendWindow();
     SessionLog &sessionLog() { return *m_log; }
 
     void showTrend();
@@ -35,7 +43,8 @@ private:
     frmMain &m_window;
     ExchangeMonitor &m_monitor;
     MessageBoxes &m_boxes;
-    TrendWindow *m_trend = nullptr; // a window of its own, owned by the main window
+    TrendWindowMaker m_makeTrendWindow;
+    QWidget *m_trend = nullptr; // a window of its own, owned by the main window
     std::unique_ptr<SessionLog> m_log;
     QAction *m_logEntry;
 };

@@ -4,9 +4,9 @@
 // and the tool goes on. This program carries no trend window of its own, as co2tool does not.
 
 #include "app/exchange_tools.h"
-#include "app/trend_window.h"
-#include "app/trend_window_maker.h"
 #include "tool_fixture.h"
+#include "trend/trend_window.h"
+#include "trend_window_loader.h"
 
 #include <QLabel>
 #include <QTest>
@@ -23,9 +23,9 @@ private slots:
     void windowFromTheModule()
     {
         ToolFixture tool;
-        tool.start();
-        TrendWindow *trend = loadTrendWindow(QStringLiteral(CO2_PROGRAM_DIR), tool.co2Tool().monitor(), tool.boxes,
-                                             tool.window());
+        tool.start({}, loadTrendWindowOfThisCopy);
+        auto *trend = static_cast<TrendWindow *>(
+            loadTrendWindow(QStringLiteral(CO2_PROGRAM_DIR), tool.co2Tool().monitor(), tool.boxes, tool.window()));
         QVERIFY(trend);
         QCOMPARE(trend->objectName(), QStringLiteral("TrendWindow"));
         const auto plots = trend->findChildren<QWidget *>();
@@ -43,7 +43,7 @@ private slots:
     {
         // The tool's own door looks beside this test program, where there is no module.
         ToolFixture tool;
-        tool.start();
+        tool.start({}, loadTrendWindowOfThisCopy);
         tool.window().show();
         QVERIFY(QTest::qWaitForWindowExposed(&tool.window()));
         QTest::keyClick(&tool.window(), Qt::Key_T, Qt::ControlModifier);

@@ -1,4 +1,4 @@
-#include "app/trend_window.h"
+#include "trend/trend_window.h"
 
 #include "app/exchange_monitor.h"
 #include "core/exchange_values.h"
