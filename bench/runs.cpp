@@ -7,7 +7,7 @@
 #include "app/exchange_tools.h"
 #include "app/frm_main.h"
 #include "app/session_log.h"
-#include "app/trend_window.h"
+#include "trend/trend_window_maker.h"
 #include "core/frame.h"
 #include "core/measurement.h"
 #include "core/trend_store.h"
@@ -168,7 +168,7 @@ CyclicResult cyclicRun(long baud, int seconds, const QString &logPath)
     test::LoggingSerialFacility port(*real);
     port.logging = false; // only the timings
     RecordedMessageBoxes boxes;
-    Co2Tool tool(port, boxes, folder.path());
+    Co2Tool tool(port, boxes, folder.path(), makeTrendWindow);
     tool.load();
     frmMain &w = tool.window();
     w.show();
@@ -261,7 +261,7 @@ WatchResult watchRun(long baud, int secondsPerPhase, const QString &logPath)
     }
     const auto port = createSerialFacility(folder.path());
     RecordedMessageBoxes boxes;
-    Co2Tool tool(*port, boxes, folder.path());
+    Co2Tool tool(*port, boxes, folder.path(), makeTrendWindow);
     tool.load();
     frmMain &w = tool.window();
     w.show();
@@ -284,7 +284,7 @@ WatchResult watchRun(long baud, int secondsPerPhase, const QString &logPath)
     phase(QStringLiteral("trend window closed, no log"));
     tools.showTrend();
     phase(QStringLiteral("trend window open"));
-    tools.trendWindow().close();
+    tools.trendWindow()->close();
     if (!tools.sessionLog().start(folder.filePath(QStringLiteral("log.csv"))))
         result.error = QStringLiteral("the session log did not start");
     phase(QStringLiteral("session log on"));
@@ -327,7 +327,7 @@ IdleResult idleRun(const QString &logPath)
     writeFile(folder.filePath(QStringLiteral("comm.set")), "4,19200\r\n");
     const auto port = createSerialFacility(folder.path());
     RecordedMessageBoxes boxes;
-    Co2Tool tool(*port, boxes, folder.path());
+    Co2Tool tool(*port, boxes, folder.path(), makeTrendWindow);
     tool.load();
     tool.window().show();
     runEventLoopFor(1000);

@@ -2,7 +2,8 @@
 // window are timed the same way. When the first top-level window has been exposed and painted it
 // appends to $CO2_PROBE_OUT:
 //   shown_ns <CLOCK_MONOTONIC in ns>   rss_kb <VmRSS>   window <class name>
-// Then, with CO2_PROBE_EXIT=1, the program ends at once; with CO2_PROBE_INTERVAL=<ms> the probe
+// Then, with CO2_PROBE_EXIT=1, the program quits as when its window is closed (so that it leaves
+// no stale serial lock for the next start to clear); with CO2_PROBE_INTERVAL=<ms> the probe
 // types the interval into txtTimerSet and presses cmdOneM, and does nothing more.
 
 #include "process_figures.h"
@@ -13,8 +14,6 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QWindow>
-
-#include <unistd.h>
 
 namespace {
 
@@ -41,7 +40,7 @@ void reportShown(const QByteArray &windowClass)
         out.close();
     }
     if (qgetenv("CO2_PROBE_EXIT") == "1")
-        _exit(0);
+        QCoreApplication::quit();
     if (const QByteArray interval = qgetenv("CO2_PROBE_INTERVAL"); !interval.isEmpty())
         pressCyclic(interval);
 }

@@ -7,12 +7,18 @@ set(CO2_DIST_DIR ${PROJECT_SOURCE_DIR}/dist)
 # A packaged build compiles in the bin folder it installs into: a copy running from there keeps
 # its settings per user. Any other build, and a copy elsewhere, keeps them beside the program.
 option(CO2_PACKAGE "Build for the Debian package (installed copies keep settings per user)" OFF)
-# Such a copy finds its bundled fonts with its data rather than beside the program.
+# Such a copy finds its bundled fonts with its data and the trend window's module in its library
+# folder rather than beside the program.
 if(CO2_PACKAGE)
-  target_compile_definitions(co2tool PRIVATE CO2_PACKAGED_BINDIR="${CMAKE_INSTALL_FULL_BINDIR}"
-                                             CO2_PACKAGED_DATADIR="${CMAKE_INSTALL_FULL_DATADIR}/co2tool")
-else()
-  target_compile_definitions(co2tool PRIVATE CO2_PACKAGED_BINDIR="" CO2_PACKAGED_DATADIR="")
+  set(packaged_bindir ${CMAKE_INSTALL_FULL_BINDIR})
+  set(packaged_datadir ${CMAKE_INSTALL_FULL_DATADIR}/co2tool)
+  set(packaged_libdir ${CMAKE_INSTALL_FULL_LIBDIR}/co2tool)
+endif()
+target_compile_definitions(co2tool PRIVATE CO2_PACKAGED_BINDIR="${packaged_bindir}"
+                                           CO2_PACKAGED_DATADIR="${packaged_datadir}")
+if(NOT WIN32)
+  target_compile_definitions(co2trendloader PRIVATE CO2_PACKAGED_BINDIR="${packaged_bindir}"
+                                                    CO2_PACKAGED_LIBDIR="${packaged_libdir}")
 endif()
 
 # Only the Windows build and a build for the Debian package make packages.
@@ -93,6 +99,7 @@ set(generated ${CMAKE_BINARY_DIR}/packaging)
 set(docdir ${CMAKE_INSTALL_DATADIR}/doc/co2tool)
 install(TARGETS co2tool RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(TARGETS virtual-sensor RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS co2trendmodule LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/co2tool)
 install(CODE "file(RENAME \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/virtual-sensor\"
                           \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/co2tool-virtual-sensor\")")
 install(FILES ${linux_dir}/co2tool.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

@@ -16,6 +16,7 @@
 #include "app/frm_main.h"
 #include "core/convert.h"
 #include "core/request.h"
+#include "trend/trend_window_maker.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -52,7 +53,7 @@ struct Harness {
         if (!file.open(QIODevice::WriteOnly) || file.write("4,19200\r\n") != 9)
             fuzz::fail("reply handler", "cannot write comm.set", {});
         file.close();
-        tool = std::make_unique<Co2Tool>(port, boxes, dir.path());
+        tool = std::make_unique<Co2Tool>(port, boxes, dir.path(), makeTrendWindow);
         tool->load();
         if (!port.PortOpen())
             fuzz::fail("reply handler", "the port did not open at start-up", {});

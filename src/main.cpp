@@ -4,16 +4,28 @@
 #include "app/frm_main.h"
 #include "app/port_tools.h"
 #include "app/session_log.h"
+#include "installed_copy.h"
 #include "platform/bundled_fonts.h"
 #include "platform/console_output.h"
 #include "platform/message_box.h"
 #include "platform/serial_facility.h"
 #include "platform/settings_folder.h"
 #include "platform/stop_signals.h"
+#include "platform/style_images.h"
 
 #include <QApplication>
 
 #include <memory>
+
+// The Windows program carries the trend window; the Linux one loads it, and QCustomPlot with it,
+// from its module when it is first opened.
+#ifdef Q_OS_WIN
+#include "trend/trend_window_maker.h"
+constexpr auto kMakeTrendWindow = &co2::makeTrendWindow;
+#else
+#include "trend_window_loader.h"
+constexpr auto kMakeTrendWindow = &co2::loadTrendWindowOfThisCopy;
+#endif
 
 namespace {
 
@@ -33,16 +45,15 @@ int main(int argc, char *argv[])
     const bool window = co2::startsWindow(argumentsOf(argc, argv));
     // Fonts are found before the first control asks for one; an installed copy keeps its own
     // with its data, any other copy beside the program.
-    if (window) {
-        const QString programDir = co2::runningProgramDir();
-        const bool installed = !programDir.isEmpty() && programDir == QStringLiteral(CO2_PACKAGED_BINDIR);
-        co2::useBundledFonts(installed ? QStringLiteral(CO2_PACKAGED_DATADIR) : programDir);
-    }
+    if (window)
+        co2::useBundledFonts(co2::runTimeFolder(co2::runningProgramDir(), QStringLiteral(CO2_PACKAGED_DATADIR)));
     const std::unique_ptr<QCoreApplication> app = window ? std::make_unique<QApplication>(argc, argv)
                                                          : std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("co2tool"));
     QCoreApplication::setApplicationVersion(QStringLiteral(CO2TOOL_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("co2tool"));
+    if (window)
+        co2::readStyleImages();
 
     // comm.set and the ports/ links: beside the program, or per user for an installed copy.
     const co2::SettingsFolder settings =
@@ -57,7 +68,7 @@ int main(int argc, char *argv[])
 
     const auto port = co2::createSerialFacility(settings.path);
     co2::ModalMessageBoxes boxes;
-    co2::Co2Tool tool(*port, boxes, settings.path);
+    co2::Co2Tool tool(*port, boxes, settings.path, kMakeTrendWindow);
     boxes.setParent(&tool.window());
     if (!commandLine.options->logFile.isEmpty()) // the session log from the start
         tool.exchangeTools().sessionLog().start(commandLine.options->logFile);

@@ -19,7 +19,7 @@
 
 namespace co2 {
 
-Co2Tool::Co2Tool(SerialFacility &port, MessageBoxes &boxes, QString programDir)
+Co2Tool::Co2Tool(SerialFacility &port, MessageBoxes &boxes, QString programDir, TrendWindowMaker makeTrendWindow)
     : m_window(std::make_unique<frmMain>()),
       m_link(std::make_unique<SerialLink>(*m_window, port, boxes, std::move(programDir))),
       m_transactions(std::make_unique<Transactions>(*m_window, port, boxes)),
@@ -32,7 +32,8 @@ Co2Tool::Co2Tool(SerialFacility &port, MessageBoxes &boxes, QString programDir)
       m_portTools(std::make_unique<PortTools>(*m_window, port, *m_link, m_link->programDir(),
                                               [this] { m_cyclic->cmdStopOnceClick(); }, *m_toolsMenu)),
       m_monitor(std::make_unique<ExchangeMonitor>([&port] { return port.bufferedInput(); })),
-      m_exchangeTools(std::make_unique<ExchangeTools>(*m_window, *m_toolsMenu, *m_monitor, boxes))
+      m_exchangeTools(std::make_unique<ExchangeTools>(*m_window, *m_toolsMenu, *m_monitor, boxes,
+                                                      std::move(makeTrendWindow)))
 {
     m_transactions->addListener(*m_monitor);
     // The serial link's controls and the port's events; the operations' handlers wired theirs.

@@ -3,6 +3,8 @@
 // each of which wires its own controls. The serial facility and the message boxes are handed in, so tests can use a
 // pseudo-terminal and a recorder.
 
+#include "app/exchange_tools.h"
+
 #include <QString>
 #include <memory>
 
@@ -20,12 +22,11 @@ class AddressHandler;
 class DeviceInfoHandler;
 class PortTools;
 class ExchangeMonitor;
-class ExchangeTools;
 class ToolsMenu;
 
 class Co2Tool {
 public:
-    Co2Tool(SerialFacility &port, MessageBoxes &boxes, QString programDir);
+    Co2Tool(SerialFacility &port, MessageBoxes &boxes, QString programDir, TrendWindowMaker makeTrendWindow);
     ~Co2Tool();
 
     void load(); // start-up; run once before the window is first shown

@@ -4,7 +4,6 @@
 #include "app/frm_main.h"
 #include "app/session_log.h"
 #include "app/tools_menu.h"
-#include "app/trend_window.h"
 #include "core/texts.h"
 
 #include <QAction>
@@ -22,9 +21,12 @@ const QString kStopLog = QString::fromUtf8(text::kStopLogEntry);
 
 } // namespace
 
-ExchangeTools::ExchangeTools(frmMain &window, ToolsMenu &menu, ExchangeMonitor &monitor, MessageBoxes &boxes)
+ExchangeTools::ExchangeTools(frmMain &window, ToolsMenu &menu, ExchangeMonitor &monitor, MessageBoxes &boxes,
+                             TrendWindowMaker makeTrendWindow)
     : m_window(window),
-      m_trend(new TrendWindow(monitor, boxes, window, &window)),
+      m_monitor(monitor),
+      m_boxes(boxes),
+      m_makeTrendWindow(std::move(makeTrendWindow)),
       m_log(std::make_unique<SessionLog>(monitor, boxes))
 {
     menu.addTool(QString::fromUtf8(text::kTrendEntry), QKeySequence(Qt::CTRL | Qt::Key_T), [this] { showTrend(); });
@@ -35,11 +37,20 @@ ExchangeTools::ExchangeTools(frmMain &window, ToolsMenu &menu, ExchangeMonitor &
 
 ExchangeTools::~ExchangeTools() = default;
 
+QWidget *ExchangeTools::trendWindow()
+{
+    if (!m_trend)
+        m_trend = m_makeTrendWindow(m_monitor, m_boxes, m_window);
+    return m_trend;
+}
+
 void ExchangeTools::showTrend()
 {
-    m_trend->show();
-    m_trend->raise();
-    m_trend->activateWindow();
+    if (QWidget *trend = trendWindow()) {
+        trend->show();
+        trend->raise();
+        trend->activateWindow();
+    }
 }
 
 void ExchangeTools::toggleLog()

@@ -3,9 +3,11 @@
 // "趋势与统计" (Ctrl+T) and "开始记录…" / "停止记录" (Ctrl+L).
 
 #include <QObject>
+#include <functional>
 #include <memory>
 
 class QAction;
+class QWidget;
 
 namespace co2 {
 
@@ -14,15 +16,23 @@ class frmMain;
 class MessageBoxes;
 class SessionLog;
 class ToolsMenu;
-class TrendWindow;
+
+// Makes the trend window ("趋势与统计") on the monitor, in the main window's font and background
+// and owned by it; nothing, after a message, when it cannot be made. The program hands it in:
+// the window lives above this library (src/trend), built directly where the program carries it,
+// loaded from a module where it does not (the Linux program).
+using TrendWindowMaker = std::function<QWidget *(ExchangeMonitor &, MessageBoxes &, QWidget &mainWindow)>;
 
 class ExchangeTools final : public QObject {
     Q_OBJECT
 public:
-    ExchangeTools(frmMain &window, ToolsMenu &menu, ExchangeMonitor &monitor, MessageBoxes &boxes);
+    ExchangeTools(frmMain &window, ToolsMenu &menu, ExchangeMonitor &monitor, MessageBoxes &boxes,
+                  TrendWindowMaker makeTrendWindow);
     ~ExchangeTools() override;
 
-    TrendWindow &trendWindow() { return *m_trend; }
+    // Made when first asked for, so that start-up does not build a window nobody has opened;
+    // nothing (after a message) when it cannot be made.
+    QWidget *trendWindow();
     SessionLog &sessionLog() { return *m_log; }
 
     void showTrend();
@@ -31,7 +41,10 @@ public:
 
 private:
     frmMain &m_window;
-    TrendWindow *m_trend; // a window of its own, owned by the main window
+    ExchangeMonitor &m_monitor;
+    MessageBoxes &m_boxes;
+    TrendWindowMaker m_makeTrendWindow;
+    QWidget *m_trend = nullptr; // a window of its own, owned by the main window
     std::unique_ptr<SessionLog> m_log;
     QAction *m_logEntry;
 };

@@ -67,6 +67,13 @@ std::optional<int> builtInPortNumber(std::string_view systemPath)
     return std::nullopt;
 }
 
+std::optional<int> linkPortNumber(std::string_view linkName)
+{
+    const auto n = numberAfter(linkName, "COM");
+    const bool plainDigits = linkName.size() <= 5 && linkName.substr(3, 1) != "0";
+    return n && plainDigits ? n : std::nullopt;
+}
+
 std::optional<int> mappedPort(const SerialDeviceEntry &device, std::span<const PortLinkEntry> links)
 {
     std::optional<int> lowest;

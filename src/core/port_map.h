@@ -39,6 +39,9 @@ std::string linkTarget(const SerialDeviceEntry &device);
 // The COMn a built-in port is without a link: /dev/ttyS3 is COM4, COM7 is COM7.
 std::optional<int> builtInPortNumber(std::string_view systemPath);
 
+// The n of a link named COMn in ports/: COM1 to COM99, written without a leading zero.
+std::optional<int> linkPortNumber(std::string_view linkName);
+
 // The COMn the tool opens as this device now: the lowest one whose link reaches it, else its
 // built-in number when no link takes that number over.
 std::optional<int> mappedPort(const SerialDeviceEntry &device, std::span<const PortLinkEntry> links);

@@ -1,5 +1,6 @@
 #include "platform/qt_serial_facility.h"
 
+#include "platform/console_output.h"
 #include "platform/serial_devices.h"
 
 #include <QAbstractEventDispatcher>
@@ -7,7 +8,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <iostream>
 
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -57,7 +57,7 @@ bool QtSerialFacility::openDevice(const QString &device, std::int32_t baud)
     if (!m_port.open(QIODevice::ReadWrite)) {
         // The window's own message for a closed port stays as it is; the reason goes here.
         if (const QString hint = permissionHintFor(device); !hint.isEmpty())
-            std::cerr << hint.toStdString() << std::endl;
+            writeToConsole(hint + QLatin1Char('\n'), true);
         return false;
     }
     const bool configured = m_port.setBaudRate(baud) && m_port.setDataBits(QSerialPort::Data8)

@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -126,13 +125,12 @@ std::vector<PortLinkEntry> portLinks(const QString &programDir)
     std::vector<PortLinkEntry> links;
     if (!portLinksSupported())
         return links;
-    static const QRegularExpression portName(QStringLiteral("^COM([1-9][0-9]?)$"));
     const QDir ports(portsDir(programDir));
     for (const QFileInfo &entry : ports.entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot, QDir::Name)) {
-        const auto match = portName.match(entry.fileName());
-        if (!match.hasMatch() || !entry.isSymLink())
+        const auto port = linkPortNumber(entry.fileName().toStdString());
+        if (!port || !entry.isSymLink())
             continue;
-        links.push_back({match.captured(1).toInt(), toStd(entry.symLinkTarget()), toStd(entry.canonicalFilePath())});
+        links.push_back({*port, toStd(entry.symLinkTarget()), toStd(entry.canonicalFilePath())});
     }
     std::sort(links.begin(), links.end(), [](const PortLinkEntry &a, const PortLinkEntry &b) { return a.port < b.port; });
     return links;

@@ -60,6 +60,28 @@ private slots:
         QCOMPARE(builtInPortNumber(path.toStdString()).value_or(0), port);
     }
 
+    void linkNumbers_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("port"); // 0: no link of the map
+
+        QTest::newRow("COM1") << "COM1" << 1;
+        QTest::newRow("COM99") << "COM99" << 99;
+        QTest::newRow("COM0") << "COM0" << 0;
+        QTest::newRow("leading zero") << "COM04" << 0;
+        QTest::newRow("three digits") << "COM100" << 0;
+        QTest::newRow("lower case") << "com4" << 0;
+        QTest::newRow("no number") << "COM" << 0;
+        QTest::newRow("sign") << "COM+4" << 0;
+        QTest::newRow("suffix") << "COM4.bak" << 0;
+    }
+    void linkNumbers()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, port);
+        QCOMPARE(linkPortNumber(name.toStdString()).value_or(0), port);
+    }
+
     void mapped_data()
     {
         QTest::addColumn<SerialDeviceEntry>("device");

@@ -40,7 +40,7 @@ private slots:
         tool.port().setPortOpen(false);
         RecordedMessageBoxes boxes;
         QtSerialFacility port(tool.programDir());
-        Co2Tool next(port, boxes, tool.programDir());
+        Co2Tool next(port, boxes, tool.programDir(), makeTrendWindow);
         next.load();
         QVERIFY(port.PortOpen());
         QCOMPARE(port.CommPort(), std::int16_t(2));

@@ -6,10 +6,10 @@
 #include "app/exchange_monitor.h"
 #include "app/exchange_tools.h"
 #include "app/session_log.h"
-#include "app/trend_window.h"
 #include "core/exchange_values.h"
 #include "sensor_log_lines.h"
 #include "tool_fixture.h"
+#include "trend/trend_window.h"
 #include "virtual_sensor_process.h"
 
 #include <qcustomplot.h>
@@ -78,7 +78,7 @@ private slots:
         tool.start();
         frmMain &w = tool.window();
         ExchangeTools &tools = tool.co2Tool().exchangeTools();
-        TrendWindow &trend = tools.trendWindow();
+        auto &trend = static_cast<TrendWindow &>(*tools.trendWindow());
         const QString logPath = files.filePath(QStringLiteral("记录.csv"));
         QVERIFY(tools.sessionLog().start(logPath));
 

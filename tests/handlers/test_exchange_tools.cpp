@@ -6,8 +6,8 @@
 #include "app/exchange_tools.h"
 #include "app/session_log.h"
 #include "app/tools_menu.h"
-#include "app/trend_window.h"
 #include "fake_tool.h"
+#include "trend/trend_window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -97,7 +97,7 @@ private:
     QTemporaryDir files;
 
     ExchangeTools &tools() { return tool->tool.co2Tool().exchangeTools(); }
-    TrendWindow &trend() { return tools().trendWindow(); }
+    TrendWindow &trend() { return static_cast<TrendWindow &>(*tools().trendWindow()); }
     SessionLog &log() { return tools().sessionLog(); }
     QString logPath() const { return files.filePath(QStringLiteral("记录.csv")); }
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # One user's session with the installed package (run by test-deb.sh under xvfb-run, as that
 # user): the installed virtual sensor on COM4 of the user's configuration folder, /usr/bin/co2tool
-# started, COM4 at 9600 picked and saved as a user does it.
+# started, COM4 at 9600 picked and saved as a user does it; then the trend window, which the
+# installed copy loads from its library folder, opened with Ctrl+T.
 set -euo pipefail
 source "$(dirname "$0")/window-driver.sh"
 config=${XDG_CONFIG_HOME:-$HOME/.config}/co2tool
@@ -31,3 +32,5 @@ co2_pick "$window" "$co2_combo2" 9600
 co2_click "$window" "$co2_cmdCom"
 co2_confirm 系统提示
 co2_wait_file "$config/comm.set"
+xdotool windowfocus --sync "$window" key ctrl+t
+co2_wait_window 趋势与统计 >/dev/null || { cat "$work/tool.log"; echo "no trend window" >&2; exit 1; }

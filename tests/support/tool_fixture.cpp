@@ -29,10 +29,10 @@ QByteArray ToolFixture::readCommSet() const
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-void ToolFixture::start(std::unique_ptr<SerialFacility> port)
+void ToolFixture::start(std::unique_ptr<SerialFacility> port, TrendWindowMaker makeTrend)
 {
     m_port = port ? std::move(port) : createSerialFacility(programDir());
-    m_tool = std::make_unique<Co2Tool>(*m_port, boxes, programDir());
+    m_tool = std::make_unique<Co2Tool>(*m_port, boxes, programDir(), std::move(makeTrend));
     m_tool->load();
 }
 

@@ -7,6 +7,7 @@
 #include "app/frm_main.h"
 #include "platform/serial_facility.h"
 #include "recorded_message_boxes.h"
+#include "trend/trend_window_maker.h"
 
 #include <QByteArray>
 #include <QTemporaryDir>
@@ -28,7 +29,9 @@ public:
     QByteArray readCommSet() const; // empty when there is none
 
     // Builds the tool on the given facility (the real one when none is given) and runs start-up.
-    void start(std::unique_ptr<SerialFacility> port = {});
+    // The trend window is built directly unless the test hands in another maker (the default is
+    // taken where start() is called, so a test that hands in its own does not carry the window).
+    void start(std::unique_ptr<SerialFacility> port = {}, TrendWindowMaker makeTrend = makeTrendWindow);
 
     frmMain &window() { return m_tool->window(); }
     SerialFacility &port() { return *m_port; }

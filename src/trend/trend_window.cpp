@@ -1,4 +1,4 @@
-#include "app/trend_window.h"
+#include "trend/trend_window.h"
 
 #include "app/exchange_monitor.h"
 #include "core/exchange_values.h"
@@ -388,3 +388,6 @@ void TrendWindow::hideEvent(QHideEvent *event)
 }
 
 } // namespace co2
+
+// Its meta-object code with it, so that a program without the window carries none of it.
+#include "moc_trend_window.cpp"

@@ -1,0 +1,31 @@
+#include "trend_window_loader.h"
+
+#include "installed_copy.h"
+#include "platform/bundled_fonts.h"
+#include "platform/message_box.h"
+
+#include <QLibrary>
+
+namespace co2 {
+
+QWidget *loadTrendWindow(const QString &moduleFolder, ExchangeMonitor &monitor, MessageBoxes &boxes,
+                         QWidget &mainWindow)
+{
+    // Never unloaded: the window it made lives as long as the program.
+    QLibrary module(moduleFolder + QStringLiteral("/co2trend"));
+    using Make = QWidget *(*)(ExchangeMonitor &, MessageBoxes &, QWidget &);
+    const auto make = reinterpret_cast<Make>(module.resolve("co2_make_trend_window"));
+    if (!make) {
+        boxes.show(QStringLiteral("无法打开趋势窗口：%1").arg(module.errorString()));
+        return nullptr;
+    }
+    return make(monitor, boxes, mainWindow);
+}
+
+QWidget *loadTrendWindowOfThisCopy(ExchangeMonitor &monitor, MessageBoxes &boxes, QWidget &mainWindow)
+{
+    return loadTrendWindow(runTimeFolder(runningProgramDir(), QStringLiteral(CO2_PACKAGED_LIBDIR)), monitor, boxes,
+                           mainWindow);
+}
+
+} // namespace co2
