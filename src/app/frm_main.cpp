@@ -665,6 +665,9 @@ frmMain::frmMain(QWidget *parent) : QWidget(parent)
     for (QWidget *hexBox : {static_cast<QWidget *>(txtCommand), static_cast<QWidget *>(txtState)})
         layOutWithoutShaping(hexBox);
     txtState->setAccessibleName(Label7->text());
+    connect(txtState, &QPlainTextEdit::updateRequest, this, [this](const QRect &, int scrolledBy) {
+        m_receiveBoxScrolled = m_receiveBoxScrolled || scrolledBy != 0;
+    });
 
     Label4 = label(this, QStringLiteral("Label4"),
                    fromText(text::kFooter),
@@ -687,6 +690,11 @@ void frmMain::replyShown() { m_pacer->changeMade(); }
 // its block, the edit is laid out once when it ends, and no undo step is recorded.
 void frmMain::setReceiveText(const QString &text)
 {
+    // Scrolling can leave the text a fraction of a line off; the edit would keep that offset.
+    if (m_receiveBoxScrolled) {
+        txtState->clear();
+        m_receiveBoxScrolled = false;
+    }
     QTextDocument *document = txtState->document();
     document->setUndoRedoEnabled(false); // also forgets what could be undone
     QTextCursor all(document);
