@@ -240,8 +240,18 @@ void WindowLayoutTest::window()
     QVERIFY(!(m_window.windowFlags() & Qt::WindowMaximizeButtonHint));
     QVERIFY(m_window.windowFlags() & Qt::WindowMinimizeButtonHint);
     QVERIFY(m_window.windowFlags() & Qt::WindowCloseButtonHint);
-    QVERIFY(!m_window.windowIcon().isNull());
-    QVERIFY(m_window.windowIcon().availableSizes().contains(QSize(32, 32)));
+    // The program's icon at 32 px, and at 64 px for 200 %: the blue square with the white letters.
+    const QIcon icon = m_window.windowIcon();
+    QVERIFY(icon.availableSizes().contains(QSize(32, 32)));
+    QVERIFY(icon.availableSizes().contains(QSize(64, 64)));
+    const QImage picture = icon.pixmap(QSize(32, 32), 1.0).toImage().convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(picture.size(), QSize(32, 32));
+    QCOMPARE(picture.pixelColor(16, 4), QColor(0, 96, 144));
+    int letterPixels = 0;
+    for (int y = 12; y < 28; ++y)
+        for (int x = 0; x < 32; ++x)
+            letterPixels += picture.pixelColor(x, y).lightness() > 200;
+    QVERIFY2(letterPixels > 30, qPrintable(QString::number(letterPixels)));
     QVERIFY(!m_window.Label4->text().isEmpty());
 
     const QColor grey(224, 224, 224);
