@@ -677,9 +677,7 @@ void frmMain::awaitReply(std::chrono::microseconds earliest) { m_pacer->awaitCha
 void frmMain::replyShown() { m_pacer->changeMade(); }
 
 // A new document for every exchange would cost more than the text itself: the document keeps
-// its block, the edit is laid out once when it ends, and no undo step is recorded. The box's own
-// cursor, moved by the insertion, goes back to the start before the edit ends, while the block
-// has not been laid out again: placing it then measures no glyphs.
+// its block, the edit is laid out once when it ends, and no undo step is recorded.
 void frmMain::setReceiveText(const QString &text)
 {
     // Scrolling can leave the text a fraction of a line off; the edit would keep that offset.
@@ -693,11 +691,12 @@ void frmMain::setReceiveText(const QString &text)
     all.beginEditBlock();
     all.setPosition(document->characterCount() - 1, QTextCursor::KeepAnchor);
     all.insertText(text);
-    if (const QTextCursor shown = txtState->textCursor(); shown.position() != 0 || shown.hasSelection())
-        txtState->setTextCursor(QTextCursor(document));
     all.endEditBlock();
     document->setUndoRedoEnabled(true);
     document->setModified(false);
+    // The box's own cursor goes to the start; moving it there costs more than the edit.
+    if (const QTextCursor shown = txtState->textCursor(); shown.position() != 0 || shown.hasSelection())
+        txtState->setTextCursor(QTextCursor(document));
 }
 
 void frmMain::showEvent(QShowEvent *event)
