@@ -553,7 +553,8 @@ void WindowLayoutTest::receiveBoxLooksAsSetAfresh()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QPlainTextEdit *box = window.txtState;
     box->setFocus();
-    QTest::keyClicks(box, QString(text.size() > 60 ? text : text + text + text + text));
+    box->insertPlainText(text.size() > 60 ? text : QString(text + text + text + text)); // pasted
+    QTest::keyClicks(box, QStringLiteral(" 0F"));
     box->verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
     box->selectAll();
     window.setReceiveText({}); // the send before the reply
