@@ -1,6 +1,5 @@
 # The program's icon has one drawing, packaging/co2tool.svg, rendered to PNG at build time for the
 # window (a Qt resource), the packages and the Windows executable: co2_render_icon(size png).
-include_guard(GLOBAL)
 find_program(CO2_RSVG_CONVERT rsvg-convert REQUIRED)
 set(CO2_ICON_SVG ${PROJECT_SOURCE_DIR}/packaging/co2tool.svg)
 function(co2_render_icon size png)
