@@ -12,7 +12,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 tree="$root/build-bench"
 
 missing=""
-for package in libmodbus-dev qt6-base-dev qt6-serialport-dev libqcustomplot-dev cmake ninja-build pkg-config fonts-wqy-microhei python3-fonttools; do
+for package in libmodbus-dev qt6-base-dev qt6-serialport-dev libqcustomplot-dev cmake ninja-build pkg-config fonts-wqy-microhei python3-fonttools librsvg2-bin; do
   dpkg -s "$package" >/dev/null 2>&1 || missing="$missing $package"
 done
 if [ -n "$missing" ]; then

@@ -26,16 +26,7 @@ if(NOT WIN32 AND NOT CO2_PACKAGE)
   return()
 endif()
 
-# The icon, drawn like the window's own, rendered from its SVG: co2_render_icon(size png).
-find_program(CO2_RSVG_CONVERT rsvg-convert REQUIRED)
-set(CO2_ICON_SVG ${PROJECT_SOURCE_DIR}/packaging/co2tool.svg)
-function(co2_render_icon size png)
-  get_filename_component(folder ${png} DIRECTORY)
-  add_custom_command(OUTPUT ${png}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
-    COMMAND ${CO2_RSVG_CONVERT} -w ${size} -h ${size} -o ${png} ${CO2_ICON_SVG}
-    DEPENDS ${CO2_ICON_SVG} VERBATIM)
-endfunction()
+include(${PROJECT_SOURCE_DIR}/cmake/icon.cmake)
 
 if(WIN32)
   find_program(CO2_MAKENSIS makensis REQUIRED)

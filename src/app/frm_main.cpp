@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QGlyphRun>
 #include <QGroupBox>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -289,24 +290,13 @@ QPixmap lampPicture(const QColor &colour)
     return picture;
 }
 
-QPixmap windowIconPicture()
+// The program's icon, rendered from its drawing at build time.
+QIcon programIcon()
 {
-    QPixmap picture(32, 32);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0, 96, 144));
-    painter.drawRoundedRect(QRectF(1, 1, 30, 30), 6, 6);
-    painter.setBrush(QColor(0, 200, 0));
-    painter.drawEllipse(QRectF(21, 4, 7, 7));
-    QFont letters = painter.font();
-    letters.setPixelSize(12);
-    letters.setBold(true);
-    painter.setFont(letters);
-    painter.setPen(Qt::white);
-    painter.drawText(QRectF(0, 10, 32, 20), Qt::AlignCenter, fromText(text::kIconLabel));
-    return picture;
+    QIcon icon;
+    for (const char *size : {"32", "64"})
+        icon.addFile(QStringLiteral(":/icons/co2tool-%1.png").arg(QLatin1String(size)));
+    return icon;
 }
 
 // One of the lamps stacked in a picture box. Each lamp draws over its whole rectangle what the
@@ -467,7 +457,7 @@ frmMain::frmMain(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(kWindowCaption);
-    setWindowIcon(QIcon(windowIconPicture()));
+    setWindowIcon(programIcon());
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(twips(12510), twips(9795));
@@ -665,6 +655,9 @@ frmMain::frmMain(QWidget *parent) : QWidget(parent)
     for (QWidget *hexBox : {static_cast<QWidget *>(txtCommand), static_cast<QWidget *>(txtState)})
         layOutWithoutShaping(hexBox);
     txtState->setAccessibleName(Label7->text());
+    connect(txtState, &QPlainTextEdit::updateRequest, this, [this](const QRect &, int scrolledBy) {
+        m_receiveBoxScrolled = m_receiveBoxScrolled || scrolledBy != 0;
+    });
 
     Label4 = label(this, QStringLiteral("Label4"),
                    fromText(text::kFooter),
@@ -687,6 +680,11 @@ void frmMain::replyShown() { m_pacer->changeMade(); }
 // its block, the edit is laid out once when it ends, and no undo step is recorded.
 void frmMain::setReceiveText(const QString &text)
 {
+    // Scrolling can leave the text a fraction of a line off; the edit would keep that offset.
+    if (m_receiveBoxScrolled) {
+        txtState->clear();
+        m_receiveBoxScrolled = false;
+    }
     QTextDocument *document = txtState->document();
     document->setUndoRedoEnabled(false); // also forgets what could be undone
     QTextCursor all(document);

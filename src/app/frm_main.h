@@ -102,6 +102,7 @@ private:
     PaintPacer *m_pacer;
     QLabel *m_frontLamp = nullptr;
     bool m_centred = false;
+    bool m_receiveBoxScrolled = false; // since its text was last replaced
 };
 
 } // namespace co2

@@ -4,7 +4,6 @@
 namespace co2::text {
 
 inline constexpr char kWindowCaption[] = "KT4819P红外二氧化碳传感器工具软件V14.11.13";
-inline constexpr char kIconLabel[] = "CO2"; // drawn on the window icon
 // Carried by every box without a title of its own.
 inline constexpr char kApplicationTitle[] = "红外二氧化碳传感器工具软件";
 inline constexpr char kSystemInformationTitle[] = "系统信息";

@@ -10,6 +10,7 @@
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWheelEvent>
@@ -97,6 +98,8 @@ private slots:
     void wheelAndArrowsOnAClosedListSelectNothing();
     void multiLineReceiveBox();
     void receiveBoxTextReplacedWhole();
+    void receiveBoxLooksAsSetAfresh_data();
+    void receiveBoxLooksAsSetAfresh();
     void hexBoxesLookAsShaped();
     void countersLookLikeLabels_data();
     void countersLookLikeLabels();
@@ -237,8 +240,18 @@ void WindowLayoutTest::window()
     QVERIFY(!(m_window.windowFlags() & Qt::WindowMaximizeButtonHint));
     QVERIFY(m_window.windowFlags() & Qt::WindowMinimizeButtonHint);
     QVERIFY(m_window.windowFlags() & Qt::WindowCloseButtonHint);
-    QVERIFY(!m_window.windowIcon().isNull());
-    QVERIFY(m_window.windowIcon().availableSizes().contains(QSize(32, 32)));
+    // The program's icon at 32 px, and at 64 px for 200 %: the blue square with the white letters.
+    const QIcon icon = m_window.windowIcon();
+    QVERIFY(icon.availableSizes().contains(QSize(32, 32)));
+    QVERIFY(icon.availableSizes().contains(QSize(64, 64)));
+    const QImage picture = icon.pixmap(QSize(32, 32), 1.0).toImage().convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(picture.size(), QSize(32, 32));
+    QCOMPARE(picture.pixelColor(16, 4), QColor(0, 96, 144));
+    int letterPixels = 0;
+    for (int y = 12; y < 28; ++y)
+        for (int x = 0; x < 32; ++x)
+            letterPixels += picture.pixelColor(x, y).lightness() > 200;
+    QVERIFY2(letterPixels > 30, qPrintable(QString::number(letterPixels)));
     QVERIFY(!m_window.Label4->text().isEmpty());
 
     const QColor grey(224, 224, 224);
@@ -507,6 +520,60 @@ void WindowLayoutTest::receiveBoxTextReplacedWhole()
         QCOMPARE(window.txtState->textCursor().position(), 0);
         QVERIFY(!window.txtState->document()->isUndoAvailable());
     }
+}
+
+void WindowLayoutTest::receiveBoxLooksAsSetAfresh_data()
+{
+    QTest::addColumn<QString>("text");
+    const auto dump = [](int bytes) {
+        QString text;
+        for (int i = 0; i < bytes; ++i)
+            text += QStringLiteral(" %1").arg((i * 37 + 11) % 256, 2, 16, QLatin1Char('0')).toUpper();
+        return text;
+    };
+    QTest::newRow("cleared at a send") << QString();
+    QTest::newRow("a measurement's reply") << QStringLiteral(" 01 03 04 01 90 00 0A BA 3C");
+    QTest::newRow("a reply wrapped onto several lines") << dump(90);
+    QTest::newRow("a reply that needs the scroll bar") << dump(400);
+}
+
+// Whatever the box held, and wherever the user left its cursor and scroll bar, the text of an
+// exchange looks, scrolls and selects as in a box given that text afresh: cursor at the start,
+// nothing selected, scrolled to the top.
+void WindowLayoutTest::receiveBoxLooksAsSetAfresh()
+{
+    QFETCH(QString, text);
+    frmMain window;
+    QPlainTextEdit afresh(window.txtState->parentWidget());
+    afresh.setGeometry(window.txtState->geometry());
+    afresh.setFont(window.txtState->font());
+    afresh.setVerticalScrollBarPolicy(window.txtState->verticalScrollBarPolicy());
+    afresh.lower();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QPlainTextEdit *box = window.txtState;
+    box->setFocus();
+    box->insertPlainText(text.size() > 60 ? text : QString(text + text + text + text)); // pasted
+    QTest::keyClicks(box, QStringLiteral(" 0F"));
+    box->verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    box->selectAll();
+    window.setReceiveText({}); // the send before the reply
+    window.setReceiveText(text);
+    box->clearFocus();
+    afresh.setPlainText(text);
+
+    QCOMPARE(box->toPlainText(), text);
+    QCOMPARE(box->textCursor().position(), 0);
+    QVERIFY(!box->textCursor().hasSelection());
+    QCOMPARE(box->verticalScrollBar()->value(), 0);
+    QCOMPARE(box->verticalScrollBar()->maximum(), afresh.verticalScrollBar()->maximum());
+    QCOMPARE(box->grab().toImage(), afresh.grab().toImage());
+    box->selectAll();
+    afresh.selectAll();
+    QCOMPARE(box->grab().toImage(), afresh.grab().toImage());
+    box->verticalScrollBar()->setValue(box->verticalScrollBar()->maximum());
+    afresh.verticalScrollBar()->setValue(afresh.verticalScrollBar()->maximum());
+    QCOMPARE(box->grab().toImage(), afresh.grab().toImage());
 }
 
 // The send and receive boxes lay their text out without shaping: a hex dump of every byte value
