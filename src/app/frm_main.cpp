@@ -2,6 +2,7 @@
 
 #include "app/paint_pacer.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QGlyphRun>
@@ -14,6 +15,7 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRawFont>
 #include <QScreen>
@@ -25,6 +27,8 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <optional>
 
 namespace co2 {
@@ -131,6 +135,87 @@ private:
     QImage m_look;
     QString m_lookTitle;
     bool m_copying = false;
+};
+
+// A text box whose text changes with every exchange, and so repaints: drawing its panel (border,
+// shading, background) costs the style far more than its text. The box's style keeps what the
+// panel drawing made of the pixels under it, and while the box's look and those pixels stay the
+// same, the panel is drawn by putting back that result.
+class PanelKeepingStyle final : public QProxyStyle {
+public:
+    explicit PanelKeepingStyle(QWidget *box) : QProxyStyle(QApplication::style()->name())
+    {
+        setParent(box);
+        box->setStyle(this);
+    }
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                       const QWidget *widget) const override
+    {
+        const auto *panel = qstyleoption_cast<const QStyleOptionFrame *>(option);
+        const QPaintEngine *engine = painter->paintEngine();
+        const QPaintDevice *target = engine ? engine->paintDevice() : nullptr;
+        if (element != PE_PanelLineEdit || !panel || !target || target->devType() != QInternal::Image
+            || painter->hasClipping()) {
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+            return;
+        }
+        const auto &image = *static_cast<const QImage *>(target);
+        const QTransform transform = painter->deviceTransform();
+        const QRect area = transform.mapRect(QRectF(option->rect)).toRect();
+        const Look look{option->state, option->direction, option->rect.size(), option->palette.cacheKey(),
+                        panel->lineWidth, panel->midLineWidth, panel->features, transform, image.format(),
+                        baseStyle()};
+        // Only a panel drawn whole, onto whole device pixels, can be put back whole.
+        const QRegion clip = engine->systemClip();
+        if (transform.type() > QTransform::TxScale || transform.m11() != transform.m22()
+            || transform.dx() != std::round(transform.dx())
+            || transform.dy() != std::round(transform.dy()) || !image.rect().contains(area)
+            || (!clip.isEmpty() && !clip.contains(area))) {
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+            return;
+        }
+        if (look == m_look && sameUnder(image, area)) {
+            painter->save();
+            painter->setCompositionMode(QPainter::CompositionMode_Source);
+            painter->drawImage(QPointF(option->rect.topLeft()), m_drawn);
+            painter->restore();
+            return;
+        }
+        m_under = image.copy(area);
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        m_drawn = image.copy(area);
+        m_drawn.setDevicePixelRatio(transform.m11());
+        m_look = look;
+    }
+
+private:
+    struct Look {
+        State state;
+        Qt::LayoutDirection direction;
+        QSize size;
+        qint64 palette;
+        int lineWidth, midLineWidth;
+        QStyleOptionFrame::FrameFeatures features;
+        QTransform transform;
+        QImage::Format format;
+        const QStyle *base;
+        bool operator==(const Look &) const = default;
+    };
+
+    bool sameUnder(const QImage &image, const QRect &area) const
+    {
+        const qsizetype bytes = qsizetype(area.width()) * image.depth() / 8;
+        const qsizetype offset = qsizetype(area.x()) * image.depth() / 8;
+        for (int y = 0; y < area.height(); ++y) {
+            if (std::memcmp(image.constScanLine(area.y() + y) + offset, m_under.constScanLine(y), bytes) != 0)
+                return false;
+        }
+        return true;
+    }
+
+    mutable std::optional<Look> m_look;
+    mutable QImage m_under, m_drawn;
 };
 
 // The send and receive boxes lay out a new hex text with every exchange: glyph by glyph, without
@@ -543,6 +628,7 @@ frmMain::frmMain(QWidget *parent) : QWidget(parent)
         QLineEdit *box = textBox(PictureShow, elementName(QStringLiteral("txtValue"), value.index), QStringLiteral("0"),
                                  value.geometry, spokenName(lblDanWei(value.unitIndex)->text()), true);
         box->setFont(valueFont());
+        new PanelKeepingStyle(box);
         txtValue.add(value.index, box);
     }
     for (QWidget *hidden : {static_cast<QWidget *>(txtValue(1)), static_cast<QWidget *>(txtValue(2)),

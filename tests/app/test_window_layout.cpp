@@ -14,6 +14,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QWheelEvent>
+#include <functional>
 #include <type_traits>
 
 using namespace co2;
@@ -65,10 +66,24 @@ struct GroupBoxDrawings : QProxyStyle {
     }
 };
 
-// A frame drawn on its own, with its background and children.
-QImage drawnAlone(QWidget *frame)
+// Counts the text box panels the style draws.
+struct PanelDrawings : QProxyStyle {
+    using QProxyStyle::QProxyStyle;
+    int drawn = 0;
+    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                       const QWidget *widget) const override
+    {
+        if (element == PE_PanelLineEdit)
+            ++const_cast<PanelDrawings *>(this)->drawn;
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+};
+
+// A frame drawn on its own, with its background and children, in device pixels of the ratio.
+QImage drawnAlone(QWidget *frame, qreal ratio = 1)
 {
-    QImage image(frame->size(), QImage::Format_ARGB32_Premultiplied);
+    QImage image(frame->size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
     image.fill(Qt::transparent);
     frame->render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground);
     return image;
@@ -101,6 +116,7 @@ private slots:
     void receiveBoxLooksAsSetAfresh_data();
     void receiveBoxLooksAsSetAfresh();
     void hexBoxesLookAsShaped();
+    void valueBoxesLookAsDrawnAfresh();
     void countersLookLikeLabels_data();
     void countersLookLikeLabels();
     void framesRepaintFromWhatTheStyleDrew_data();
@@ -608,6 +624,71 @@ void WindowLayoutTest::hexBoxesLookAsShaped()
         shapedCommand.setCursorPosition(0);
         QCOMPARE(window.txtCommand->grab().toImage(), shapedCommand.grab().toImage());
     }
+}
+
+// The value boxes put their panel back as the style drew it over the same pixels: on the screen and
+// drawn alone, through changes of text, focus and selection, a value box looks as when its panel is
+// drawn afresh.
+void WindowLayoutTest::valueBoxesLookAsDrawnAfresh()
+{
+    frmMain window;
+    QLineEdit *box = window.txtValue(0);
+    auto *kept = qobject_cast<QProxyStyle *>(box->style());
+    QVERIFY(kept);
+    const auto drawnAfresh = [kept] { // by a new style, so that nothing kept is put back
+        auto *drawings = new PanelDrawings(QApplication::style()->name());
+        kept->setBaseStyle(drawings);
+        return drawings;
+    };
+    const PanelDrawings *drawings = drawnAfresh();
+    const int flashTime = QApplication::cursorFlashTime();
+    QApplication::setCursorFlashTime(0); // the caret shown without blinking
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const auto onScreen = [&window](QWidget *control) {
+        const QImage whole = window.screen()->grabWindow(window.winId()).toImage();
+        const qreal ratio = window.devicePixelRatio();
+        if (whole.width() != qRound(window.width() * ratio))
+            return QImage(); // the offscreen platform keeps no copy in device pixels
+        const QRect area(control->mapTo(&window, QPoint()), control->size());
+        return whole.copy(QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio).toRect());
+    };
+
+    const int drawnAtTheStart = drawings->drawn;
+    for (const char *value : {"400", "401", "-32768", "0.002"}) {
+        box->setText(QString::fromLatin1(value));
+        QCoreApplication::processEvents();
+    }
+    QCOMPARE(drawings->drawn, drawnAtTheStart); // a new value alone: the panel put back every time
+
+    const auto check = [&](const std::function<void()> &change) {
+        change();
+        QCoreApplication::processEvents();
+        const QImage shown = onScreen(box);
+        const QImage alone = drawnAlone(box, window.devicePixelRatio()); // over other pixels: drawn
+        QCOMPARE(drawnAlone(box, window.devicePixelRatio()), alone);    // put back
+        drawnAfresh();
+        box->update();
+        QCoreApplication::processEvents();
+        QCOMPARE(onScreen(box), shown);
+    };
+    for (const char *value : {"400", "401", "-12.5", "0.002", "8888888888888"})
+        check([&] { box->setText(QString::fromLatin1(value)); });
+    check([&] {
+        box->setFocus();
+        box->setCursorPosition(1);
+    });
+    check([&] { box->selectAll(); });
+    check([&] {
+        box->deselect();
+        QTest::keyClicks(box, QStringLiteral("12"));
+    });
+    check([&] {
+        window.txtStationID->setFocus();
+        box->setText(QStringLiteral("7"));
+    });
+    check([&] { box->setEnabled(false); });
+    QApplication::setCursorFlashTime(flashTime);
 }
 
 void WindowLayoutTest::countersLookLikeLabels_data()
