@@ -91,50 +91,107 @@ class StillFrame final : public QGroupBox {
 public:
     using QGroupBox::QGroupBox;
 
+    // A control laid over the frame that draws, under its own drawing, the part of the frame it
+    // covers (drawPart): opaque once the frame has its copy, so that a change of the control
+    // repaints the control alone; see-through before, as the frame is then drawn by the style anyway.
+    void coverWith(QWidget *control) { m_covers.append(control); }
+
+    // The frame's part under area (in the frame's coordinates), as the frame draws it, onto a
+    // painter whose origin is area's top left: from the copy, or where that does not fit the
+    // painter's device, from the frame drawn as it draws itself in the device's format (the frame
+    // may be being drawn itself, so not through render()).
+    void drawPart(QPainter &painter, const QRect &area) const
+    {
+        const QImage look = lookFits(painter) ? m_look : styleDrawn(formatOf(painter), ratioOf(painter));
+        const qreal ratio = look.devicePixelRatio();
+        painter.drawImage(QRectF(QPointF(), area.size()), look,
+                          QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio));
+    }
+
 protected:
     void changeEvent(QEvent *event) override
     {
-        m_look = QImage();
+        keepLook(QImage());
         QGroupBox::changeEvent(event);
     }
 
     void paintEvent(QPaintEvent *event) override
     {
         QPainter painter(this);
-        // The copy is made in the pixel format of what it is drawn onto, by the same drawing as
-        // the frame's own, so drawing it gives exactly the same pixels.
-        const QPaintDevice *target = painter.paintEngine() ? painter.paintEngine()->paintDevice() : nullptr;
-        const QImage::Format format = target && target->devType() == QInternal::Image
-            ? static_cast<const QImage *>(target)->format()
-            : QImage::Format_ARGB32_Premultiplied;
-        const qreal ratio = target ? target->devicePixelRatio() : devicePixelRatioF();
-        if (m_copying || m_look.isNull() || m_look.format() != format || m_look.devicePixelRatio() != ratio
-            || m_look.deviceIndependentSize() != QSizeF(size()) || m_lookTitle != title()) {
+        if (m_copying || !lookFits(painter)) {
+            const QImage::Format format = formatOf(painter);
+            const qreal ratio = ratioOf(painter);
             painter.end();
             QGroupBox::paintEvent(event);
             if (!m_copying)
-                QMetaObject::invokeMethod(this, [this, format, ratio] { copyLook(format, ratio); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(this, [this, format, ratio] { keepLook(drawnLook(format, ratio)); },
+                                          Qt::QueuedConnection);
             return;
         }
         painter.drawImage(0, 0, m_look);
     }
 
 private:
-    // Outside any paint event: drawing a widget from inside its own paint event is refused.
-    void copyLook(QImage::Format format, qreal ratio)
+    // The copy is made in the pixel format of what it is drawn onto, by the same drawing as the
+    // frame's own, so drawing it gives exactly the same pixels.
+    QImage::Format formatOf(const QPainter &painter) const
+    {
+        const QPaintDevice *target = painter.paintEngine() ? painter.paintEngine()->paintDevice() : nullptr;
+        return target && target->devType() == QInternal::Image ? static_cast<const QImage *>(target)->format()
+                                                               : QImage::Format_ARGB32_Premultiplied;
+    }
+
+    qreal ratioOf(const QPainter &painter) const
+    {
+        const QPaintDevice *target = painter.paintEngine() ? painter.paintEngine()->paintDevice() : nullptr;
+        return target ? target->devicePixelRatio() : devicePixelRatioF();
+    }
+
+    bool lookFits(const QPainter &painter) const
+    {
+        return !m_look.isNull() && m_look.format() == formatOf(painter) && m_look.devicePixelRatio() == ratioOf(painter)
+            && m_look.deviceIndependentSize() == QSizeF(size()) && m_lookTitle == title();
+    }
+
+    // Outside the frame's own paint event: drawing a widget from inside it is refused.
+    QImage drawnLook(QImage::Format format, qreal ratio)
     {
         QImage look(size() * ratio, format);
         look.setDevicePixelRatio(ratio);
         m_copying = true;
         render(&look, QPoint(), QRegion(), QWidget::DrawWindowBackground);
         m_copying = false;
+        return look;
+    }
+
+    QImage styleDrawn(QImage::Format format, qreal ratio) const
+    {
+        QImage look(size() * ratio, format);
+        look.setDevicePixelRatio(ratio);
+        QPainter painter(&look);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform); // as a widget's painter scales the style's pixmaps
+        painter.fillRect(rect(), palette().brush(backgroundRole()));
+        painter.setPen(palette().color(foregroundRole()));
+        painter.setBackground(palette().brush(backgroundRole()));
+        painter.setFont(font());
+        QStyleOptionGroupBox option;
+        initStyleOption(&option);
+        style()->drawComplexControl(QStyle::CC_GroupBox, &option, &painter, this);
+        return look;
+    }
+
+    void keepLook(const QImage &look)
+    {
         m_look = look;
         m_lookTitle = title();
+        for (QWidget *control : std::as_const(m_covers))
+            control->setAttribute(Qt::WA_OpaquePaintEvent, !look.isNull());
     }
 
     QImage m_look;
     QString m_lookTitle;
     bool m_copying = false;
+    QList<QWidget *> m_covers;
 };
 
 // A text box whose text changes with every exchange, and so repaints: drawing its panel (border,
@@ -235,7 +292,7 @@ void setTextColour(QWidget *widget, const QColor &colour)
 }
 
 template <class Frame = QGroupBox>
-QGroupBox *frame(QWidget *parent, const QString &name, const QString &caption, const QRect &geometry)
+Frame *frame(QWidget *parent, const QString &name, const QString &caption, const QRect &geometry)
 {
     auto *box = place<Frame>(parent, name, geometry);
     box->setTitle(caption);
@@ -470,6 +527,12 @@ protected:
 
     void paintEvent(QPaintEvent *event) override
     {
+        if (testAttribute(Qt::WA_OpaquePaintEvent)) {
+            if (const auto *frame = dynamic_cast<const StillFrame *>(parentWidget())) {
+                QPainter under(this);
+                frame->drawPart(under, geometry());
+            }
+        }
         const QString number = text();
         const bool digitsOnly = !number.isEmpty() && number.size() <= kMaxDigits
             && std::all_of(number.begin(), number.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
@@ -636,7 +699,8 @@ frmMain::frmMain(QWidget *parent) : QWidget(parent)
         hidden->hide();
 
     // "运行状态指示": three stacked lamps; bringing one to the front is the only change.
-    Frame6 = frame<StillFrame>(this, QStringLiteral("Frame6"), fromText(text::kStatusFrame), area(6360, 1080, 5895, 615));
+    auto *statusFrame = frame<StillFrame>(this, QStringLiteral("Frame6"), fromText(text::kStatusFrame), area(6360, 1080, 5895, 615));
+    Frame6 = statusFrame;
     Picture2 = place<QWidget>(Frame6, QStringLiteral("Picture2"), area(120, 240, 900, 255));
     fillBackground(Picture2);
     const auto lamp = [this](const QString &name, int width, const QColor &colour) {
@@ -660,6 +724,8 @@ frmMain::frmMain(QWidget *parent) : QWidget(parent)
     lblCounter->setAlignment(Qt::AlignCenter);
     keepSize(lblCounter);
     lblCounter->setToolTip(fromText(text::kRequestCounterTip));
+    for (QLabel *counter : {lblErrCounter, lblCounter})
+        statusFrame->coverWith(counter);
 
     // "参数"
     Frame7 = frame(this, QStringLiteral("Frame7"), fromText(text::kParametersFrame), area(6360, 1800, 5895, 2535));

@@ -79,14 +79,28 @@ struct PanelDrawings : QProxyStyle {
     }
 };
 
-// A frame drawn on its own, with its background and children, in device pixels of the ratio.
-QImage drawnAlone(QWidget *frame, qreal ratio = 1)
+// A frame drawn on its own, with its background (and children if asked), in device pixels of the
+// ratio.
+QImage drawnAlone(QWidget *frame, qreal ratio = 1, QWidget::RenderFlags flags = QWidget::DrawWindowBackground)
 {
     QImage image(frame->size() * ratio, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(ratio);
     image.fill(Qt::transparent);
-    frame->render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+    frame->render(&image, QPoint(), QRegion(), flags);
     return image;
+}
+
+// What the screen shows of a control, where the platform keeps it in device pixels (the offscreen
+// platform scaled by QT_SCALE_FACTOR keeps a copy in logical pixels only: then a null image).
+QImage onScreen(const QWidget *control)
+{
+    const QWidget *window = control->window();
+    const QImage whole = window->screen()->grabWindow(window->winId()).toImage();
+    const qreal ratio = window->devicePixelRatio();
+    if (whole.width() != qRound(window->width() * ratio))
+        return QImage();
+    const QRect area(control->mapTo(window, QPoint()), control->size());
+    return whole.copy(QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio).toRect());
 }
 
 } // namespace
@@ -121,6 +135,7 @@ private slots:
     void countersLookLikeLabels();
     void framesRepaintFromWhatTheStyleDrew_data();
     void framesRepaintFromWhatTheStyleDrew();
+    void countersLookAsLabelsOverTheFrame();
     void changingControlsRepaintOnlyThemselves();
 
 private:
@@ -363,16 +378,6 @@ void WindowLayoutTest::lampsLookAsStackedLabels()
     labelOf[window.frontLamp()]->raise();
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    // What the screen shows, where the platform keeps it in device pixels (the offscreen platform
-    // scaled by QT_SCALE_FACTOR keeps a copy in logical pixels only).
-    const auto onScreen = [&window](QWidget *stack) {
-        const QImage whole = window.screen()->grabWindow(window.winId()).toImage();
-        const qreal ratio = window.devicePixelRatio();
-        if (whole.width() != qRound(window.width() * ratio))
-            return QImage();
-        const QRect area(stack->mapTo(&window, QPoint()), stack->size());
-        return whole.copy(QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio).toRect());
-    };
     for (QLabel *lamp : {window.ImgYellow, window.imgConnected, window.imgNotConnected, window.imgConnected,
                          window.ImgYellow, window.imgNotConnected}) {
         lampPaints.count = labelPaints.count = 0;
@@ -645,14 +650,6 @@ void WindowLayoutTest::valueBoxesLookAsDrawnAfresh()
     QApplication::setCursorFlashTime(0); // the caret shown without blinking
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    const auto onScreen = [&window](QWidget *control) {
-        const QImage whole = window.screen()->grabWindow(window.winId()).toImage();
-        const qreal ratio = window.devicePixelRatio();
-        if (whole.width() != qRound(window.width() * ratio))
-            return QImage(); // the offscreen platform keeps no copy in device pixels
-        const QRect area(control->mapTo(&window, QPoint()), control->size());
-        return whole.copy(QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio).toRect());
-    };
 
     const int drawnAtTheStart = drawings->drawn;
     for (const char *value : {"400", "401", "-32768", "0.002"}) {
@@ -756,9 +753,63 @@ void WindowLayoutTest::framesRepaintFromWhatTheStyleDrew()
     still->setStyle(nullptr);
 }
 
-// What changes with every exchange (a counter, a lamp, the receive box) repaints no more than the
-// frame around it, and the frame of the counters and lamps repaints from its copy of what the
-// style drew.
+// Over the frame's copy, the counters look exactly as plain labels over the frame the style draws
+// (with the line over a corner): on the screen, and drawn alone in another pixel format (the
+// frame's part drawn by the style) and again (from a copy in that format).
+void WindowLayoutTest::countersLookAsLabelsOverTheFrame()
+{
+    frmMain window;
+    QGroupBox reference(window.Frame6->title(), &window);
+    reference.setGeometry(window.Frame6->geometry());
+    reference.setPalette(window.Frame6->palette());
+    reference.setFont(window.Frame6->font());
+    reference.setAutoFillBackground(true);
+    reference.lower(); // under the window's frames
+    QMap<QLabel *, QLabel *> labelOf;
+    for (QLabel *counter : {window.lblErrCounter, window.lblCounter}) {
+        auto *label = new QLabel(&reference);
+        label->setGeometry(counter->geometry());
+        label->setAlignment(counter->alignment());
+        labelOf[counter] = label;
+    }
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_VERIFY(window.lblCounter->testAttribute(Qt::WA_OpaquePaintEvent)); // once the frame has its copy
+    const qreal ratio = window.devicePixelRatio();
+    const QWidget::RenderFlags withChildren = QWidget::DrawWindowBackground | QWidget::DrawChildren;
+    const auto part = [ratio](const QImage &frame, const QWidget *control) {
+        const QRectF area(QPointF(control->pos()) * ratio, QSizeF(control->size()) * ratio);
+        return frame.copy(area.toRect()).convertToFormat(QImage::Format_ARGB32);
+    };
+    for (const QString &text : {QStringLiteral("1"), QStringLiteral("65536"), QStringLiteral("2147483647"),
+                                QStringLiteral("-1"), QString()}) {
+        for (QLabel *counter : {window.lblErrCounter, window.lblCounter}) {
+            counter->setText(text);
+            labelOf[counter]->setText(text);
+        }
+        QCoreApplication::processEvents();
+        const QImage drawnByTheStyle = drawnAlone(window.Frame6, ratio, withChildren);
+        QCoreApplication::processEvents(); // the frame copied in this format
+        const QImage drawnFromTheCopy = drawnAlone(window.Frame6, ratio, withChildren);
+        window.Line1->setParent(&reference); // drawn over the error counter's corner, as in the window
+        window.Line1->show();
+        const QImage expected = drawnAlone(&reference, ratio, withChildren);
+        window.Line1->setParent(window.Frame6);
+        window.Line1->show();
+        for (QLabel *counter : {window.lblErrCounter, window.lblCounter}) {
+            const QString where = text + QLatin1Char(' ') + counter->objectName();
+            const QImage plain = part(expected, labelOf[counter]);
+            QVERIFY2(part(drawnByTheStyle, counter) == plain, qPrintable(where));
+            QVERIFY2(part(drawnFromTheCopy, counter) == plain, qPrintable(where));
+            if (const QImage shown = onScreen(counter); !shown.isNull())
+                QVERIFY2(shown.convertToFormat(QImage::Format_ARGB32) == plain, qPrintable(where));
+        }
+    }
+}
+
+// What changes with every exchange (a counter, a lamp, the receive box) repaints itself alone, not
+// the frame around it: the counters draw under their digits the part of their frame's copy of
+// what the style drew.
 void WindowLayoutTest::changingControlsRepaintOnlyThemselves()
 {
     struct PaintCounter : QObject {
@@ -790,9 +841,9 @@ void WindowLayoutTest::changingControlsRepaintOnlyThemselves()
     counter.paints.clear();
     const int drawnBefore = style.drawn;
     exchange(QStringLiteral("3"), window.imgConnected);
-    for (const char *changed : {"imgConnected", "lblCounter", "lblErrCounter", "qt_scrollarea_viewport", "Frame6"})
+    for (const char *changed : {"imgConnected", "lblCounter", "lblErrCounter", "qt_scrollarea_viewport"})
         QVERIFY2(counter.paints.contains(QString::fromLatin1(changed)), changed);
-    for (const char *behind : {"Frame1", "frmMain"})
+    for (const char *behind : {"Frame6", "Frame1", "frmMain"})
         QVERIFY2(!counter.paints.contains(QString::fromLatin1(behind)), behind);
     QCOMPARE(style.drawn, drawnBefore);
     window.Frame6->setStyle(nullptr);
