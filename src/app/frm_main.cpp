@@ -275,8 +275,8 @@ private:
     mutable QImage m_under, m_drawn;
 };
 
-// The send and receive boxes lay out a new hex text with every exchange: glyph by glyph, without
-// the shaping such text has no need of (the same pixels, in a fraction of the time).
+// The send and receive boxes and the value boxes lay out a new text with every exchange: glyph by
+// glyph, without the shaping such text has no need of (the same pixels, in a fraction of the time).
 void layOutWithoutShaping(QWidget *box)
 {
     QFont font = box->font();
@@ -691,6 +691,7 @@ frmMain::frmMain(QWidget *parent) : QWidget(parent)
         QLineEdit *box = textBox(PictureShow, elementName(QStringLiteral("txtValue"), value.index), QStringLiteral("0"),
                                  value.geometry, spokenName(lblDanWei(value.unitIndex)->text()), true);
         box->setFont(valueFont());
+        layOutWithoutShaping(box);
         new PanelKeepingStyle(box);
         txtValue.add(value.index, box);
     }

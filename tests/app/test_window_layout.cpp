@@ -597,8 +597,8 @@ void WindowLayoutTest::receiveBoxLooksAsSetAfresh()
     QCOMPARE(box->grab().toImage(), afresh.grab().toImage());
 }
 
-// The send and receive boxes lay their text out without shaping: a hex dump of every byte value
-// looks as it does in a box that shapes it.
+// The send and receive boxes and the value boxes lay their text out without shaping: a hex dump of
+// every byte value, and the values, look as they do in a box that shapes them.
 void WindowLayoutTest::hexBoxesLookAsShaped()
 {
     frmMain window;
@@ -628,6 +628,14 @@ void WindowLayoutTest::hexBoxesLookAsShaped()
         window.txtCommand->setCursorPosition(0);
         shapedCommand.setCursorPosition(0);
         QCOMPARE(window.txtCommand->grab().toImage(), shapedCommand.grab().toImage());
+    }
+    QLineEdit shapedValue;
+    shapedLike(window.txtValue(0), &shapedValue);
+    shapedValue.setAlignment(window.txtValue(0)->alignment());
+    for (const char *value : {"400", "-12.5", "0.002", "-32768", "65535", "8888888888888"}) {
+        window.txtValue(0)->setText(QString::fromLatin1(value));
+        shapedValue.setText(QString::fromLatin1(value));
+        QVERIFY2(window.txtValue(0)->grab().toImage() == shapedValue.grab().toImage(), value);
     }
 }
 
