@@ -69,9 +69,9 @@ std::optional<int> builtInPortNumber(std::string_view systemPath)
 
 std::optional<int> linkPortNumber(std::string_view linkName)
 {
+    // COM and one or two digits, the first not 0.
     const auto n = numberAfter(linkName, "COM");
-    const bool plainDigits = linkName.size() <= 5 && linkName.substr(3, 1) != "0";
-    return n && plainDigits ? n : std::nullopt;
+    return n && linkName.size() <= 5 && linkName[3] != '0' ? n : std::nullopt;
 }
 
 std::optional<int> mappedPort(const SerialDeviceEntry &device, std::span<const PortLinkEntry> links)

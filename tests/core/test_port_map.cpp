@@ -74,6 +74,7 @@ private slots:
         QTest::newRow("no number") << "COM" << 0;
         QTest::newRow("sign") << "COM+4" << 0;
         QTest::newRow("suffix") << "COM4.bak" << 0;
+        QTest::newRow("name shorter than the prefix") << "x" << 0;
     }
     void linkNumbers()
     {
