@@ -1,5 +1,6 @@
 #include "trend_window_loader.h"
 
+#include "core/texts.h"
 #include "installed_copy.h"
 #include "platform/bundled_fonts.h"
 #include "platform/message_box.h"
@@ -16,7 +17,7 @@ QWidget *loadTrendWindow(const QString &moduleFolder, ExchangeMonitor &monitor, 
     using Make = QWidget *(*)(ExchangeMonitor &, MessageBoxes &, QWidget &);
     const auto make = reinterpret_cast<Make>(module.resolve("co2_make_trend_window"));
     if (!make) {
-        boxes.show(QStringLiteral("无法打开趋势窗口：%1").arg(module.errorString()));
+        boxes.show(QString::fromUtf8(text::kTrendModuleMissing).arg(module.errorString()));
         return nullptr;
     }
     return make(monitor, boxes, mainWindow);

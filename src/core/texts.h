@@ -183,5 +183,7 @@ inline constexpr char kToolsMenuTip[] = "右键单击观察窗打开工具菜单
 inline constexpr char kTrendEntry[] = "趋势与统计";
 inline constexpr char kStartLogEntry[] = "开始记录…";
 inline constexpr char kStopLogEntry[] = "停止记录";
+// The trend window's module could not be loaded: %1 the loader's reason.
+inline constexpr char kTrendModuleMissing[] = "无法打开趋势窗口：%1";
 
 } // namespace co2::text
