@@ -61,9 +61,14 @@ void SensorFinder::onReceived()
 {
     if (!isRunning())
         return;
-    if (m_port->CommEvent() != ReceiveEvent) {
-        finish(Outcome::PortLost); // the device went away: the port is closed
+    switch (m_port->CommEvent()) {
+    case ReceiveEvent:
+        break;
+    case DeviceLostEvent:
+        finish(Outcome::PortLost); // the port is closed
         return;
+    default:
+        return; // a line error: replies at a rate the sensor does not use arrive garbled
     }
     m_received += m_port->Input();
     const auto bytes = std::span(reinterpret_cast<const std::uint8_t *>(m_received.constData()),
