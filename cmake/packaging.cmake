@@ -1,6 +1,6 @@
 # Installing and packaging. Linux: install rules and the Debian package (CPack, run by
 # scripts/package.sh). Windows: the portable zip and the NSIS installer (target windows-packages,
-# run by scripts/windows-build.sh). Both go to dist/ at the top of the source tree.
+# run by scripts/windows/build.sh). Both go to dist/ at the top of the source tree.
 include(GNUInstallDirs)
 set(CO2_DIST_DIR ${PROJECT_SOURCE_DIR}/dist)
 

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Builds every package into dist/: the Debian package (CPack, in build-package/) and checks it
 # with desktop-file-validate, appstreamcli and lintian; then the Windows zip and installer
-# (scripts/windows-build.sh --packages-only).   scripts/package.sh [deb|windows|all]
+# (scripts/windows/build.sh --packages-only).   scripts/package.sh [deb|windows|all]
 set -eu
 cd "$(dirname "$0")/.."
 what=${1:-all}
@@ -31,5 +31,5 @@ if [ "$what" = deb ] || [ "$what" = all ]; then
 fi
 
 if [ "$what" = windows ] || [ "$what" = all ]; then
-    bash scripts/windows-build.sh --packages-only
+    bash scripts/windows/build.sh --packages-only
 fi

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# windows.installer and windows.zip, under Wine on an X display (run by scripts/windows-build.sh
+# windows.installer and windows.zip, under Wine on an X display (run by scripts/windows/build.sh
 # under xvfb-run), in a Wine prefix of their own:
 # - dist/co2tool-<version>-setup.exe /S installs silently; the installed exe, with comm.set in
 #   the user's folder %LOCALAPPDATA%\co2tool naming COM5, reads the virtual sensor on COM5 when
@@ -7,10 +7,10 @@
 # - the zip's exe, unpacked into a writable folder, saves COM5 from its window into comm.set
 #   beside itself and not into the user's folder.
 set -euo pipefail
-source "$(dirname "$0")/../../scripts/windows-env.sh"
+source "$(dirname "$0")/../../scripts/windows/env.sh"
 cd "$co2_root"
 export WINEPREFIX=$co2_root/build-windows/wine-install
-source scripts/wine-session.sh
+source scripts/windows/wine-session.sh
 source tests/install/window-driver.sh
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$win_build/CMakeCache.txt")
 setup=dist/co2tool-$version-setup.exe

@@ -37,7 +37,7 @@ bool SensorEndpoint::offers(const QStringList &options) const
 bool SensorEndpoint::start(ToolFixture &tool, const QStringList &options)
 {
     if (comPort() <= 0) {
-        m_error = QStringLiteral("no sensor on a COM port: run by scripts/windows-test.sh");
+        m_error = QStringLiteral("no sensor on a COM port: run by scripts/windows/test.sh");
         return false;
     }
     if (!offers(options)) {

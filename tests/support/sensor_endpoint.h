@@ -1,7 +1,7 @@
 #pragma once
 // The virtual sensor at the far end of an end-to-end test. On Linux: a child process on a
 // pseudo-terminal linked as ports/COM4 of the tool's program folder, started with the test's
-// options. Under Wine: the Linux sensor that scripts/windows-test.sh runs on COM<CO2_SENSOR_PORT>
+// options. Under Wine: the Linux sensor that scripts/windows/test.sh runs on COM<CO2_SENSOR_PORT>
 // with the options CO2_SENSOR_OPTIONS, logging to CO2_SENSOR_LOG; it runs for the whole suite,
 // so a test that changes it changes it back.
 

@@ -70,7 +70,7 @@ private:
     }
 
 private slots:
-    void initTestCase() { QVERIFY2(SensorEndpoint::comPort() > 0, "run by scripts/windows-test.sh"); }
+    void initTestCase() { QVERIFY2(SensorEndpoint::comPort() > 0, "run by scripts/windows/test.sh"); }
 
     void init()
     {
@@ -155,7 +155,7 @@ private slots:
     void vanishedDeviceClosesThePortWithANonReceiveEvent()
     {
         const auto vanishing = std::int16_t(qEnvironmentVariableIntValue("CO2_VANISHING_PORT"));
-        QVERIFY2(vanishing > 0, "run by scripts/windows-test.sh");
+        QVERIFY2(vanishing > 0, "run by scripts/windows/test.sh");
         Win32SerialFacility facility(programDir.path());
         QVERIFY(facility.setCommPort(vanishing));
         QVERIFY(facility.setPortOpen(true));
@@ -185,7 +185,7 @@ private slots:
     {
         QFETCH(bool, reopen);
         const auto streamPort = std::int16_t(qEnvironmentVariableIntValue("CO2_STREAM_PORT"));
-        QVERIFY2(streamPort > 0, "run by scripts/windows-test.sh");
+        QVERIFY2(streamPort > 0, "run by scripts/windows/test.sh");
         Win32SerialFacility line(programDir.path());
         QVERIFY(line.setCommPort(streamPort));
         QVERIFY(line.setPortOpen(true));

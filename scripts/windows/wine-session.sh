@@ -1,5 +1,5 @@
 # shellcheck shell=bash
-# A Wine session for the Windows build's tests (sourced after windows-env.sh, on an X display):
+# A Wine session for the Windows build's tests (sourced after windows/env.sh, on an X display):
 # the prefix in $WINEPREFIX (default build-windows/wine) with Chinese Windows' code page, its
 # server and services started, start_sensor to put a Linux virtual sensor on a COM port and
 # wait_ready to wait for a program that prints "ready".

@@ -1,7 +1,7 @@
 # Shared by the Windows build scripts (sourced): package installation and where the cross-built
 # Qt lives.
 
-co2_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+co2_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 co2_cache=${XDG_CACHE_HOME:-$HOME/.cache}/co2tool
 
 # Installs the named Debian packages that are not installed yet.

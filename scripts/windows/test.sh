@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# The Windows build's tests under Wine (run by scripts/windows-build.sh, on an X display): CTest
+# The Windows build's tests under Wine (run by scripts/windows/build.sh, on an X display): CTest
 # with Wine as the emulator, COM5 mapped to the Linux virtual sensor's pseudo-terminal.
-# Arguments go to CTest: scripts/windows-test.sh -R windows.win32 --repeat until-fail:5
+# Arguments go to CTest: scripts/windows/test.sh -R windows.win32 --repeat until-fail:5
 set -euo pipefail
-source "$(dirname "$0")/windows-env.sh"
+source "$(dirname "$0")/env.sh"
 cd "$co2_root"
-source scripts/wine-session.sh
+source scripts/windows/wine-session.sh
 
 # COM5: the sensor for the operations, device text 中文CO2-100 in code page 936.
 # The end-to-end suite skips a row that needs other sensor options than CO2_SENSOR_OPTIONS.

@@ -4,17 +4,17 @@
 # under Wine: the pure-logic and window tests, and the end-to-end test on COM5 mapped to the Linux
 # virtual sensor's pseudo-terminal. With --packages-only it stops after the packages.
 # Installs what is missing and cross-builds Qt and QCustomPlot once into a cache folder
-# (scripts/windows-qt.sh, scripts/windows-qcustomplot.sh).
+# (scripts/windows/qt.sh, scripts/windows/qcustomplot.sh).
 set -euo pipefail
 packages_only=false
 [ "${1:-}" = "--packages-only" ] && packages_only=true
-source "$(dirname "$0")/windows-env.sh"
+source "$(dirname "$0")/env.sh"
 cd "$co2_root"
 
 co2_install_missing "${co2_windows_packages[@]}"
-bash scripts/windows-qt.sh
+bash scripts/windows/qt.sh
 qt_prefix=$(co2_qt_prefix)
-qcustomplot_prefix=$(bash scripts/windows-qcustomplot.sh | tail -n1)
+qcustomplot_prefix=$(bash scripts/windows/qcustomplot.sh | tail -n1)
 
 # The virtual sensor and the record streamer are Linux programs: they come from the Linux build.
 linux_build=${CO2_LINUX_BUILD:-$co2_root/build}
@@ -31,4 +31,4 @@ ninja -C "$win_build" windows-packages
 $packages_only && exit 0
 
 # Under one X display from the start: Wine's desktop process keeps the display it started with.
-xvfb-run -a -e /dev/stderr -s "-screen 0 1280x1024x24" bash scripts/windows-test.sh
+xvfb-run -a -e /dev/stderr -s "-screen 0 1280x1024x24" bash scripts/windows/test.sh

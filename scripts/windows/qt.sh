@@ -3,7 +3,7 @@
 # from Debian's source package of the host's own Qt version, into a cache folder outside the
 # checkout. A complete build of the same source version is reused; prints the prefix last.
 set -euo pipefail
-source "$(dirname "$0")/windows-env.sh"
+source "$(dirname "$0")/env.sh"
 
 co2_install_missing "${co2_windows_packages[@]}"
 

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Cross-builds QCustomPlot as a static library for 64-bit Windows, from Debian's source package of
-# the version libqcustomplot-dev has on the host, against the cross-built Qt (scripts/windows-qt.sh
+# the version libqcustomplot-dev has on the host, against the cross-built Qt (scripts/windows/qt.sh
 # first), into a cache folder outside the checkout. A complete build of the same source version is
 # reused; prints the prefix last.
 set -euo pipefail
-source "$(dirname "$0")/windows-env.sh"
+source "$(dirname "$0")/env.sh"
 
 co2_install_missing "${co2_windows_packages[@]}"
 
@@ -17,7 +17,7 @@ if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$source_version" ]; then
     exit 0
 fi
 qt_prefix=$(co2_qt_prefix)
-[ -f "$qt_prefix/co2-qt-source-version" ] || { echo "No cross-built Qt in $qt_prefix: run scripts/windows-qt.sh" >&2; exit 1; }
+[ -f "$qt_prefix/co2-qt-source-version" ] || { echo "No cross-built Qt in $qt_prefix: run scripts/windows/qt.sh" >&2; exit 1; }
 
 download=$co2_cache/qcustomplot-$source_version
 co2_download_source qcustomplot "$source_version" "$download"
