@@ -57,10 +57,8 @@ double peerCpuPerExchangeUs(const PeerResult &p)
     return p[QStringLiteral("cpu_us")] / std::max(1.0, p[QStringLiteral("exchanges")]);
 }
 
-} // namespace
-
-QString report(int seconds, const QList<CyclicResult> &runs, const QList<PeerResult> &peers, const CostResult &cost,
-               const IdleResult &idle, const WatchResult &watch, const SimulatedDayResult &day)
+// One column per baud rate: what the tool did, what the line allows, and libmodbus beside it.
+QString cyclicTable(const QList<CyclicResult> &runs, const QList<PeerResult> &peers)
 {
     QStringList header{QStringLiteral("50 ms cyclic run")};
     QList<Row> rows;
@@ -181,22 +179,32 @@ QString report(int seconds, const QList<CyclicResult> &runs, const QList<PeerRes
     });
     add(QStringLiteral("message boxes shown"), [](const CyclicResult &r, auto &, auto) { return QString::number(r.boxes); });
 
-    QString text = QStringLiteral("# Benchmark\n\n");
-    text += table(header, rows);
+    return table(header, rows);
+}
 
-    const double toolStart = percentile(cost.tool.ms, 0.5), bareStart = percentile(cost.bare.ms, 0.5),
-                 labelledStart = percentile(cost.labelled.ms, 0.5);
-    const double toolRss = percentile(cost.tool.rssKb, 0.5), bareRss = percentile(cost.bare.rssKb, 0.5),
-                 labelledRss = percentile(cost.labelled.rssKb, 0.5);
+struct StartupFigures {
+    double toolStart, bareStart, labelledStart, toolRss, bareRss, labelledRss;
+    explicit StartupFigures(const CostResult &cost)
+        : toolStart(percentile(cost.tool.ms, 0.5)), bareStart(percentile(cost.bare.ms, 0.5)),
+          labelledStart(percentile(cost.labelled.ms, 0.5)), toolRss(percentile(cost.tool.rssKb, 0.5)),
+          bareRss(percentile(cost.bare.rssKb, 0.5)), labelledRss(percentile(cost.labelled.rssKb, 0.5))
+    {
+    }
+};
+
+// The program itself beside a bare Qt window, then the idle figures in words.
+QString programTable(const CostResult &cost, const IdleResult &idle)
+{
+    const StartupFigures f(cost);
+    QString text;
     const QString none = QStringLiteral("–");
-    text += QStringLiteral("\n");
     text += table({QStringLiteral("build/bin/co2tool itself (offscreen)"), QStringLiteral("co2tool"), QStringLiteral("bare Qt window"),
                    QStringLiteral("ratio"), QStringLiteral("bare window + one Chinese label"), QStringLiteral("ratio")},
                   {
                       {QStringLiteral("start-up to the first painted window, median of %1 (ms)").arg(kStartupRuns),
-                       {number(toolStart), number(bareStart), number(toolStart / bareStart, 2), number(labelledStart), number(toolStart / labelledStart, 2)}},
+                       {number(f.toolStart), number(f.bareStart), number(f.toolStart / f.bareStart, 2), number(f.labelledStart), number(f.toolStart / f.labelledStart, 2)}},
                       {QStringLiteral("resident memory at that moment, median (kB)"),
-                       {number(toolRss, 0), number(bareRss, 0), number(toolRss / bareRss, 2), number(labelledRss, 0), number(toolRss / labelledRss, 2)}},
+                       {number(f.toolRss, 0), number(f.bareRss, 0), number(f.toolRss / f.bareRss, 2), number(f.labelledRss, 0), number(f.toolRss / f.labelledRss, 2)}},
                       {QStringLiteral("CPU while idle, port open, over %1 s (% of one core)").arg(kIdleSeconds),
                        {number(cost.toolIdleCpuPercent, 3), number(cost.bareIdleCpuPercent, 3), none, none, none}},
                       {QStringLiteral("CPU while polling at 50 ms, 19200 baud, over %1 s (% of one core)").arg(cost.pollingSeconds),
@@ -213,24 +221,38 @@ QString report(int seconds, const QList<CyclicResult> &runs, const QList<PeerRes
     text += QStringLiteral("build/bin/co2tool idle as it starts (focus in its first text box): %1 wake-ups a second, the bare window %2 "
                            "(voluntary context switches, every thread).\n")
                 .arg(number(cost.toolIdleWakeups, 1), number(cost.bareIdleWakeups, 1));
+    return text;
+}
 
-    // The added tools, phase by phase of one run, against the first phase (both off).
+// What an added tool costs beyond the first phase (both off), in % of one core.
+double addedPercent(const WatchResult &watch, std::size_t phase)
+{
+    if (phase >= watch.phases.size())
+        return 0;
+    const double offUs = watch.phases.front().cpuUsPerExchange;
+    return (watch.phases[phase].cpuUsPerExchange - offUs) * (1000.0 / kIntervalMs) / 1e4; // µs per exchange -> % of one core
+}
+
+// The added tools, phase by phase of one run.
+QString addedToolsTable(const WatchResult &watch)
+{
     const double offUs = watch.phases.empty() ? 0 : watch.phases.front().cpuUsPerExchange;
-    const auto addedPercent = [&](const WatchPhase &phase) {
-        return (phase.cpuUsPerExchange - offUs) * (1000.0 / kIntervalMs) / 1e4; // µs per exchange -> % of one core
-    };
     QList<Row> watchRows;
-    for (const WatchPhase &phase : watch.phases)
+    for (std::size_t i = 0; i < watch.phases.size(); ++i) {
+        const WatchPhase &phase = watch.phases[i];
         watchRows.append({phase.name,
                           {QString::number(phase.exchanges), number(phase.cpuUsPerExchange, 0),
-                           number(phase.cpuUsPerExchange - offUs, 0), number(addedPercent(phase), 3)}});
-    text += QStringLiteral("\n");
-    text += table({QStringLiteral("added tools, %1 s phases of one 50 ms run at %2 baud").arg(watch.secondsPerPhase).arg(watch.baud),
+                           number(phase.cpuUsPerExchange - offUs, 0), number(addedPercent(watch, i), 3)}});
+    }
+    return table({QStringLiteral("added tools, %1 s phases of one 50 ms run at %2 baud").arg(watch.secondsPerPhase).arg(watch.baud),
                    QStringLiteral("exchanges"), QStringLiteral("CPU per exchange (µs)"), QStringLiteral("added (µs)"),
                    QStringLiteral("added (% of one core)")},
                   watchRows);
-    text += QStringLiteral("\n");
-    text += table({QStringLiteral("trend store after a simulated day at 50 ms"), QStringLiteral("value")},
+}
+
+QString trendStoreTable(const SimulatedDayResult &day)
+{
+    return table({QStringLiteral("trend store after a simulated day at 50 ms"), QStringLiteral("value")},
                   {
                       {QStringLiteral("samples fed"), {QString::number(day.samples)}},
                       {QStringLiteral("kept at full resolution / buckets"), {QStringLiteral("%1 / %2").arg(day.recent).arg(day.buckets)}},
@@ -238,7 +260,14 @@ QString report(int seconds, const QList<CyclicResult> &runs, const QList<PeerRes
                       {QStringLiteral("heap in use by the store (kB)"), {number(day.heapBytes / 1024.0, 0)}},
                       {QStringLiteral("time per sample (ns)"), {number(day.nsPerSample, 1)}},
                   });
+}
 
+// Each target with what was measured, the ratio to its yardstick and the verdict; the slowest
+// rate that fits the interval (the first run) is the floor.
+QString targetsTable(int seconds, const QList<CyclicResult> &runs, const QList<PeerResult> &peers, const CostResult &cost,
+                     const IdleResult &idle, const WatchResult &watch, const SimulatedDayResult &day)
+{
+    const StartupFigures f(cost);
     const CyclicResult &floor = runs.first();
     const PeerResult &floorPeer = peers.first();
     const LineBudget floorLine{floor.baud};
@@ -269,11 +298,11 @@ QString report(int seconds, const QList<CyclicResult> &runs, const QList<PeerRes
                        {number(tool, 0) + QStringLiteral(" / ") + number(peer, 0), number(tool / peer, 2), verdict(tool <= 2 * peer)}};
     }
     targets << Row{QStringLiteral("start-up ≤ 1.3 × bare window with one Chinese label (ms)"),
-                   {number(toolStart) + QStringLiteral(" / ") + number(labelledStart), number(toolStart / labelledStart, 2),
-                    verdict(toolStart <= 1.3 * labelledStart, costMeasured)}}
+                   {number(f.toolStart) + QStringLiteral(" / ") + number(f.labelledStart), number(f.toolStart / f.labelledStart, 2),
+                    verdict(f.toolStart <= 1.3 * f.labelledStart, costMeasured)}}
             << Row{QStringLiteral("resident memory ≤ 1.1 × bare window with one Chinese label (kB)"),
-                   {number(toolRss, 0) + QStringLiteral(" / ") + number(labelledRss, 0), number(toolRss / labelledRss, 2),
-                    verdict(toolRss <= 1.1 * labelledRss, costMeasured)}}
+                   {number(f.toolRss, 0) + QStringLiteral(" / ") + number(f.labelledRss, 0), number(f.toolRss / f.labelledRss, 2),
+                    verdict(f.toolRss <= 1.1 * f.labelledRss, costMeasured)}}
             << Row{QStringLiteral("idle, nothing focused: no wake-ups of the tool's own (events a second)"),
                    {number(idle.withoutFocusEvents, 1), noRatio, verdict(idle.withoutFocusEvents == 0, idle.error.isEmpty())}}
             << Row{QStringLiteral("CPU < 1% of one core polling (co2tool itself)"),
@@ -281,17 +310,21 @@ QString report(int seconds, const QList<CyclicResult> &runs, const QList<PeerRes
             << Row{QStringLiteral("memory flat over the second half of the run (growth, kB)"),
                    {QString::number(floor.rssAfterKb - floor.rssMiddleKb), noRatio, verdict(floor.rssAfterKb - floor.rssMiddleKb <= 64)}}
             << Row{QStringLiteral("trend window open adds < 0.5% of one core"),
-                   {number(watch.phases.size() > 1 ? addedPercent(watch.phases[1]) : 0, 3), noRatio,
-                    verdict(watch.phases.size() > 1 && addedPercent(watch.phases[1]) < 0.5, watch.error.isEmpty())}}
+                   {number(addedPercent(watch, 1), 3), noRatio,
+                    verdict(watch.phases.size() > 1 && addedPercent(watch, 1) < 0.5, watch.error.isEmpty())}}
             << Row{QStringLiteral("session log adds < 0.5% of one core"),
-                   {number(watch.phases.size() > 2 ? addedPercent(watch.phases[2]) : 0, 3), noRatio,
-                    verdict(watch.phases.size() > 2 && addedPercent(watch.phases[2]) < 0.5, watch.error.isEmpty())}}
+                   {number(addedPercent(watch, 2), 3), noRatio,
+                    verdict(watch.phases.size() > 2 && addedPercent(watch, 2) < 0.5, watch.error.isEmpty())}}
             << Row{QStringLiteral("trend store ≤ 2 MiB after a day at 50 ms (heap, kB)"),
                    {number(day.heapBytes / 1024.0, 0), noRatio, verdict(day.heapBytes <= 2u << 20)}};
-    text += QStringLiteral("\n");
-    text += table({QStringLiteral("target (%1 baud unless named, %2 s run)").arg(floor.baud).arg(seconds), QStringLiteral("measured (tool / yardstick)"),
-                   QStringLiteral("ratio"), QStringLiteral("verdict")},
-                  targets);
+    return table({QStringLiteral("target (%1 baud unless named, %2 s run)").arg(floor.baud).arg(seconds), QStringLiteral("measured (tool / yardstick)"),
+                  QStringLiteral("ratio"), QStringLiteral("verdict")},
+                 targets);
+}
+
+QString failures(const QList<CyclicResult> &runs, const CostResult &cost, const IdleResult &idle, const WatchResult &watch)
+{
+    QString text;
     if (!cost.error.isEmpty())
         text += QStringLiteral("\nCost runs failed: ") + cost.error + QLatin1Char('\n');
     if (!idle.error.isEmpty())
@@ -305,5 +338,15 @@ QString report(int seconds, const QList<CyclicResult> &runs, const QList<PeerRes
     return text;
 }
 
+} // namespace
+
+QString report(int seconds, const QList<CyclicResult> &runs, const QList<PeerResult> &peers, const CostResult &cost,
+               const IdleResult &idle, const WatchResult &watch, const SimulatedDayResult &day)
+{
+    const QString gap = QStringLiteral("\n");
+    return QStringLiteral("# Benchmark\n\n") + cyclicTable(runs, peers) + gap + programTable(cost, idle) + gap
+        + addedToolsTable(watch) + gap + trendStoreTable(day) + gap
+        + targetsTable(seconds, runs, peers, cost, idle, watch, day) + failures(runs, cost, idle, watch);
+}
 
 } // namespace co2::bench
