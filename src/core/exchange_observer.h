@@ -72,7 +72,6 @@ public:
     // bytes still waiting in the port's buffer; they stay there and are not counted again.
     std::optional<Exchange> settle(std::span<const std::uint8_t> unread, MonotonicTime now);
 
-    const std::optional<Exchange> &openExchange() const { return m_open; }
     std::uint64_t requests() const { return m_requests; }
     // Receive events and discarded bytes that came while no exchange was open.
     std::uint64_t lateReplies() const { return m_lateReplies; }

@@ -56,7 +56,6 @@ public:
     // Samples added since the store was made or cleared: the newest `added() - n` are new to a
     // reader that has seen n of them (as long as that many are still recent).
     std::uint64_t added() const { return m_added; }
-    std::int64_t originMs() const { return m_originMs; }
     // Seconds since the origin, the time axis of the moments.
     double secondsOf(std::int64_t ms) const { return static_cast<double>(ms - m_originMs) / 1000.0; }
     // Upper bound of the bytes the samples and buckets take, whatever the run's length.
