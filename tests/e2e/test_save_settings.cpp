@@ -20,10 +20,7 @@ private slots:
     {
         ToolFixture tool;
         PseudoTerminal com2, com4;
-        QVERIFY(com2.linkAsPort(tool.programDir(), 2));
-        QVERIFY(com4.linkAsPort(tool.programDir(), 4));
-        tool.writeCommSet("4,19200\r\n");
-        tool.start();
+        QVERIFY(tool.startLinked("4,19200\r\n", {{com2, 2}, {com4, 4}}));
         frmMain &w = tool.window();
 
         tool.choose(w.Combo1, 1);

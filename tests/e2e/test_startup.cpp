@@ -82,10 +82,7 @@ private slots:
     {
         ToolFixture tool;
         PseudoTerminal com4, com5;
-        QVERIFY(com4.linkAsPort(tool.programDir(), 4));
-        QVERIFY(com5.linkAsPort(tool.programDir(), 5));
-        tool.writeCommSet("4,19200\r\n");
-        tool.start();
+        QVERIFY(tool.startLinked("4,19200\r\n", {{com4, 4}, {com5, 5}}));
         frmMain &w = tool.window();
         QVERIFY(tool.port().PortOpen());
 

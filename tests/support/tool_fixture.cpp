@@ -1,5 +1,7 @@
 #include "tool_fixture.h"
 
+#include "pseudo_terminal.h"
+
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QFile>
@@ -34,6 +36,17 @@ void ToolFixture::start(std::unique_ptr<SerialFacility> port, TrendWindowMaker m
     m_port = port ? std::move(port) : createSerialFacility(programDir());
     m_tool = std::make_unique<Co2Tool>(*m_port, boxes, programDir(), std::move(makeTrend));
     m_tool->load();
+}
+
+bool ToolFixture::startLinked(const QByteArray &commSet, std::initializer_list<LinkedPort> ports)
+{
+    for (const LinkedPort &port : ports) {
+        if (!port.line.linkAsPort(programDir(), port.n))
+            return false;
+    }
+    writeCommSet(commSet);
+    start();
+    return true;
 }
 
 void ToolFixture::click(QAbstractButton *button)

@@ -12,12 +12,21 @@
 #include <QByteArray>
 #include <QTemporaryDir>
 
+#include <initializer_list>
 #include <memory>
 
 class QAbstractButton;
 class QComboBox;
 
 namespace co2::test {
+
+class PseudoTerminal;
+
+// A pseudo-terminal to be linked as ports/COM<n> of the tool's program folder.
+struct LinkedPort {
+    const PseudoTerminal &line;
+    int n;
+};
 
 class ToolFixture {
 public:
@@ -32,6 +41,9 @@ public:
     // The trend window is built directly unless the test hands in another maker (the default is
     // taken where start() is called, so a test that hands in its own does not carry the window).
     void start(std::unique_ptr<SerialFacility> port = {}, TrendWindowMaker makeTrend = makeTrendWindow);
+    // Links the lines as their ports, writes comm.set and starts on the real serial layer; false
+    // when a link could not be made.
+    bool startLinked(const QByteArray &commSet, std::initializer_list<LinkedPort> ports);
 
     frmMain &window() { return m_tool->window(); }
     SerialFacility &port() { return *m_port; }
