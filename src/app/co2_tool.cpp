@@ -22,7 +22,7 @@ namespace co2 {
 Co2Tool::Co2Tool(SerialFacility &port, MessageBoxes &boxes, QString programDir, TrendWindowMaker makeTrendWindow)
     : m_window(std::make_unique<frmMain>()),
       m_link(std::make_unique<SerialLink>(*m_window, port, boxes, std::move(programDir))),
-      m_transactions(std::make_unique<Transactions>(*m_window, port, boxes)),
+      m_transactions(std::make_unique<Transactions>(*m_window, m_window->state, port, boxes)),
       m_measurement(std::make_unique<MeasurementHandler>(*m_window, *m_transactions, boxes)),
       m_cyclic(std::make_unique<CyclicHandler>(*m_window, *m_measurement, boxes)),
       m_parameters(std::make_unique<ParametersHandler>(*m_window, *m_transactions, boxes)),

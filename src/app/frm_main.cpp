@@ -825,6 +825,25 @@ void frmMain::bringToFront(QLabel *lamp)
 
 QLabel *frmMain::frontLamp() const { return m_frontLamp; }
 
+void frmMain::showLamp(Lamp lamp)
+{
+    switch (lamp) {
+    case Lamp::NotConnected:
+        bringToFront(imgNotConnected);
+        break;
+    case Lamp::Sending:
+        bringToFront(ImgYellow);
+        break;
+    case Lamp::Connected:
+        bringToFront(imgConnected);
+        break;
+    }
+}
+
+void frmMain::setSendText(const QString &echo) { txtCommand->setText(echo); }
+
+void frmMain::setEventCount(std::int32_t count) { lblErrCounter->setText(QString::number(count)); }
+
 void frmMain::awaitReply(std::chrono::microseconds earliest) { m_pacer->awaitChange(earliest); }
 
 void frmMain::replyShown() { m_pacer->changeMade(); }

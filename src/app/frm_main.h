@@ -6,6 +6,7 @@
 #include "app/control_array.h"
 #include "app/interval_timer.h"
 #include "app/state.h"
+#include "app/transaction_view.h"
 #include "core/texts.h"
 
 #include <QWidget>
@@ -27,7 +28,7 @@ inline const QString kWindowCaption = QString::fromUtf8(text::kWindowCaption);
 
 constexpr int twips(int t) { return t / 15; }
 
-class frmMain final : public QWidget {
+class frmMain final : public QWidget, public TransactionView {
     Q_OBJECT
 public:
     explicit frmMain(QWidget *parent = nullptr);
@@ -37,11 +38,16 @@ public:
     QLabel *frontLamp() const;
     // Replaces what the receive box txtState shows, as setPlainText does (the cursor at the
     // start, nothing to undo), in place in its document.
-    void setReceiveText(const QString &text);
+    void setReceiveText(const QString &text) override;
     // A request is on the line and its reply can come no sooner than earliest: when that is within
     // a display frame, the request's state is painted with its reply's, once the reply is shown.
-    void awaitReply(std::chrono::microseconds earliest);
-    void replyShown();
+    void awaitReply(std::chrono::microseconds earliest) override;
+    void replyShown() override;
+    // The rest of what the send sequences and the reply handler show: the lamps, txtCommand and
+    // lblErrCounter.
+    void showLamp(Lamp lamp) override;
+    void setSendText(const QString &echo) override;
+    void setEventCount(std::int32_t count) override;
 
     MainState state;
 

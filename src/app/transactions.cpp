@@ -1,14 +1,12 @@
 #include "app/transactions.h"
 
-#include "app/frm_main.h"
+#include "app/state.h"
 #include "app/transaction_listener.h"
+#include "app/transaction_view.h"
 #include "core/line_settings.h"
 #include "core/texts.h"
 #include "platform/message_box.h"
 #include "platform/serial_facility.h"
-
-#include <QLabel>
-#include <QLineEdit>
 
 #include <algorithm>
 #include <limits>
@@ -39,8 +37,8 @@ std::chrono::microseconds earliestReply(const SerialFacility &port, const Frame 
 
 } // namespace
 
-Transactions::Transactions(frmMain &window, SerialFacility &port, MessageBoxes &boxes)
-    : m_window(window), m_port(port), m_boxes(boxes)
+Transactions::Transactions(TransactionView &view, MainState &state, SerialFacility &port, MessageBoxes &boxes)
+    : m_view(view), m_state(state), m_port(port), m_boxes(boxes)
 {
 }
 
@@ -54,26 +52,25 @@ Frame Transactions::sealedFrame(const Request &request)
     Frame frame{};
     std::ranges::copy(request.bytes, frame.begin());
     const CrcBytes crc = Crc16(frame, 5);
-    m_window.state.HiByte = crc.HiByte;
-    m_window.state.LoByte = crc.LoByte;
-    frame[6] = static_cast<std::uint8_t>(m_window.state.HiByte);
-    frame[7] = m_window.state.LoByte;
+    m_state.HiByte = crc.HiByte;
+    m_state.LoByte = crc.LoByte;
+    frame[6] = static_cast<std::uint8_t>(m_state.HiByte);
+    frame[7] = m_state.LoByte;
     return frame;
 }
 
 bool Transactions::GuardedSend(const Request &request)
 {
-    MainState &state = m_window.state;
-    state.SendText.clear();
-    m_window.setReceiveText({});
+    m_state.SendText.clear();
+    m_view.setReceiveText({});
 
     if (!m_port.PortOpen()) {
         m_boxes.show(QString::fromUtf8(text::kPortNotOpen));
-        m_window.bringToFront(m_window.imgNotConnected);
-        state.CommReady = false;
+        m_view.showLamp(TransactionView::Lamp::NotConnected);
+        m_state.CommReady = false;
         return false;
     }
-    m_window.bringToFront(m_window.ImgYellow);
+    m_view.showLamp(TransactionView::Lamp::Sending);
     const QByteArray unread = unreadForListeners();
     // From the port check on, a failing step is skipped: the return values are not needed.
     m_port.setInBufferCount(0);
@@ -82,14 +79,14 @@ bool Transactions::GuardedSend(const Request &request)
     m_port.setRThreshold(0); // no receive event while the frame is built
 
     const Frame frame = sealedFrame(request);
-    state.ReplyLen = request.threshold;
-    m_port.setRThreshold(state.ReplyLen);
-    state.CmdType = request.kind;
+    m_state.ReplyLen = request.threshold;
+    m_port.setRThreshold(m_state.ReplyLen);
+    m_state.CmdType = request.kind;
     const bool sent = m_port.setOutput(wireBytes(frame));
-    state.SendText = QString::fromStdString(echoText(frame));
-    m_window.txtCommand->setText(state.SendText);
+    m_state.SendText = QString::fromStdString(echoText(frame));
+    m_view.setSendText(m_state.SendText);
     if (sent) {
-        m_window.awaitReply(earliestReply(m_port, frame, state.ReplyLen));
+        m_view.awaitReply(earliestReply(m_port, frame, m_state.ReplyLen));
         reportWritten(request.kind, frame, unread);
     }
     return sent;
@@ -97,10 +94,9 @@ bool Transactions::GuardedSend(const Request &request)
 
 void Transactions::DirectSend(const Request &request)
 {
-    MainState &state = m_window.state;
-    state.CmdType = request.kind;
-    state.SendText.clear();
-    m_window.setReceiveText({});
+    m_state.CmdType = request.kind;
+    m_state.SendText.clear();
+    m_view.setReceiveText({});
     const QByteArray unread = unreadForListeners();
     m_port.setInBufferCount(0);
     m_port.setInputLen(0);
@@ -108,34 +104,33 @@ void Transactions::DirectSend(const Request &request)
     m_port.setRThreshold(0);
 
     const Frame frame = sealedFrame(request);
-    state.ReplyLen = request.threshold;
-    state.SendText = QString::fromStdString(echoText(frame));
+    m_state.ReplyLen = request.threshold;
+    m_state.SendText = QString::fromStdString(echoText(frame));
     m_port.setRThreshold(request.threshold);
-    m_window.txtCommand->setText(state.SendText);
+    m_view.setSendText(m_state.SendText);
 
     if (m_port.PortOpen()) {
-        m_window.bringToFront(m_window.imgConnected);
+        m_view.showLamp(TransactionView::Lamp::Connected);
         if (m_port.setOutput(wireBytes(frame))) {
-            m_window.awaitReply(earliestReply(m_port, frame, state.ReplyLen));
+            m_view.awaitReply(earliestReply(m_port, frame, m_state.ReplyLen));
             reportWritten(request.kind, frame, unread);
         }
     } else {
-        m_window.bringToFront(m_window.imgNotConnected);
+        m_view.showLamp(TransactionView::Lamp::NotConnected);
     }
 }
 
 void Transactions::onComm()
 {
     const MonotonicTime at = std::chrono::steady_clock::now();
-    MainState &state = m_window.state;
     // At the 32-bit maximum the increase would overflow: it is skipped and the count stays.
-    if (state.EventCount < std::numeric_limits<std::int32_t>::max())
-        ++state.EventCount;
-    m_window.lblErrCounter->setText(QString::number(state.EventCount));
+    if (m_state.EventCount < std::numeric_limits<std::int32_t>::max())
+        ++m_state.EventCount;
+    m_view.setEventCount(m_state.EventCount);
 
     const int event = m_port.CommEvent();
     if (event != ReceiveEvent) {
-        m_window.replyShown();
+        m_view.replyShown();
         for (TransactionListener *listener : m_listeners)
             listener->serialEvent(event, {}, at);
         return;
@@ -144,14 +139,14 @@ void Transactions::onComm()
     const QByteArray input = m_port.Input();
     m_port.setInBufferCount(0);
     const std::span<const std::uint8_t> reply = bytesOf(input);
-    m_window.setReceiveText(QString::fromStdString(receiveText(reply)));
+    m_view.setReceiveText(QString::fromStdString(receiveText(reply)));
 
-    const auto decoder = m_decoders.find(state.CmdType);
+    const auto decoder = m_decoders.find(m_state.CmdType);
     if (decoder != m_decoders.end() && decoder->second)
         decoder->second(reply);
 
-    m_window.bringToFront(m_window.imgConnected);
-    m_window.replyShown();
+    m_view.showLamp(TransactionView::Lamp::Connected);
+    m_view.replyShown();
     for (TransactionListener *listener : m_listeners)
         listener->serialEvent(event, reply, at);
 }

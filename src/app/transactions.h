@@ -1,7 +1,9 @@
 #pragma once
 // The two send sequences and the reply handler. They take complete requests only: an operation's
 // refusal never reaches them. At most one request is outstanding; a reply is decoded by the
-// decoder registered for the kind of the last request sent (CmdType).
+// decoder registered for the kind of the last request sent (CmdType). What they change on screen
+// goes to a TransactionView; the state variables they keep (CmdType, ReplyLen, HiByte/LoByte,
+// SendText, EventCount, CommReady) are the MainState handed in.
 
 #include "core/frame.h"
 #include "core/request.h"
@@ -16,16 +18,17 @@
 
 namespace co2 {
 
-class frmMain;
 class MessageBoxes;
 class SerialFacility;
 class TransactionListener;
+class TransactionView;
+struct MainState;
 
 class Transactions {
 public:
     using Decoder = std::function<void(std::span<const std::uint8_t> reply)>;
 
-    Transactions(frmMain &window, SerialFacility &port, MessageBoxes &boxes);
+    Transactions(TransactionView &view, MainState &state, SerialFacility &port, MessageBoxes &boxes);
 
     // The dispatch table: which decoder a reply of this CmdType goes to.
     void setDecoder(std::int16_t kind, Decoder decoder);
@@ -39,7 +42,7 @@ public:
     // The OnComm handler.
     void onComm();
 
-    // Told of every request written and every serial event, after the window has had them.
+    // Told of every request written and every serial event, after the view has had them.
     void addListener(TransactionListener &listener);
 
 private:
@@ -48,7 +51,8 @@ private:
     QByteArray unreadForListeners();
     void reportWritten(std::int16_t kind, const Frame &frame, const QByteArray &unread);
 
-    frmMain &m_window;
+    TransactionView &m_view;
+    MainState &m_state;
     SerialFacility &m_port;
     MessageBoxes &m_boxes;
     std::map<std::int16_t, Decoder> m_decoders;

@@ -15,6 +15,13 @@ inline QByteArray wire(const char *hex)
     return QByteArray::fromHex(hex);
 }
 
+// The bytes as hex text, as wire() takes them: "02 03 04".
+inline QString hexOf(std::span<const std::uint8_t> bytes)
+{
+    const QByteArray raw(reinterpret_cast<const char *>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+    return QString::fromLatin1(raw.toHex(' ').toUpper());
+}
+
 // The bytes followed by their CRC-16/MODBUS, low-order byte first.
 inline QByteArray withCrc(const QByteArray &bytes)
 {
