@@ -1,6 +1,8 @@
 #include "tool_fixture.h"
 
+#ifndef Q_OS_WIN
 #include "pseudo_terminal.h"
+#endif
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -38,6 +40,7 @@ void ToolFixture::start(std::unique_ptr<SerialFacility> port, TrendWindowMaker m
     m_tool->load();
 }
 
+#ifndef Q_OS_WIN
 bool ToolFixture::startLinked(const QByteArray &commSet, std::initializer_list<LinkedPort> ports)
 {
     for (const LinkedPort &port : ports) {
@@ -48,6 +51,7 @@ bool ToolFixture::startLinked(const QByteArray &commSet, std::initializer_list<L
     start();
     return true;
 }
+#endif
 
 void ToolFixture::click(QAbstractButton *button)
 {

@@ -41,9 +41,11 @@ public:
     // The trend window is built directly unless the test hands in another maker (the default is
     // taken where start() is called, so a test that hands in its own does not carry the window).
     void start(std::unique_ptr<SerialFacility> port = {}, TrendWindowMaker makeTrend = makeTrendWindow);
+#ifndef Q_OS_WIN // pseudo-terminals are a Linux test's
     // Links the lines as their ports, writes comm.set and starts on the real serial layer; false
     // when a link could not be made.
     bool startLinked(const QByteArray &commSet, std::initializer_list<LinkedPort> ports);
+#endif
 
     frmMain &window() { return m_tool->window(); }
     SerialFacility &port() { return *m_port; }
