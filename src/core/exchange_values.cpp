@@ -4,6 +4,7 @@
 #include "core/address.h"
 #include "core/frame.h"
 #include "core/parameters.h"
+#include "core/texts.h"
 
 namespace co2 {
 
@@ -36,25 +37,26 @@ std::string measurementValue(const Exchange &exchange)
 std::string_view requestName(const Exchange &exchange)
 {
     switch (exchange.kind) {
-    case MeasurementQuery: return "测量";
-    case ParameterRead: return "读参数";
-    case ParameterWrite: return "写参数";
-    case AddressRequest: return exchange.request[1] == kAddressChangeFunction ? "改地址" : "读地址";
-    case DeviceInformation: return "设备信息";
-    default: return "请求";
+    case MeasurementQuery: return text::kMeasurementRequest;
+    case ParameterRead: return text::kParameterReadRequest;
+    case ParameterWrite: return text::kParameterWriteRequest;
+    case AddressRequest:
+        return exchange.request[1] == kAddressChangeFunction ? text::kAddressChangeRequest : text::kAddressReadRequest;
+    case DeviceInformation: return text::kDeviceInformationRequest;
+    default: return text::kOtherRequest;
     }
 }
 
 std::string_view verdictText(Verdict verdict)
 {
     switch (verdict) {
-    case Verdict::valid: return "有效";
-    case Verdict::exception: return "异常回复";
-    case Verdict::badCrc: return "CRC错误";
-    case Verdict::shortReply: return "回复不全";
-    case Verdict::trailing: return "多余字节";
-    case Verdict::mismatch: return "地址或功能码不符";
-    case Verdict::unanswered: return "无回复";
+    case Verdict::valid: return text::kValidVerdict;
+    case Verdict::exception: return text::kExceptionVerdict;
+    case Verdict::badCrc: return text::kBadCrcVerdict;
+    case Verdict::shortReply: return text::kShortReplyVerdict;
+    case Verdict::trailing: return text::kTrailingVerdict;
+    case Verdict::mismatch: return text::kMismatchVerdict;
+    case Verdict::unanswered: return text::kUnansweredVerdict;
     }
     return {};
 }
@@ -72,7 +74,7 @@ DecodedValue decodedValue(const Exchange &exchange)
 {
     const auto &reply = exchange.reply;
     if (exchange.verdict == Verdict::exception)
-        return "异常码 " + FormatHex(reply[2]);
+        return text::kExceptionCode + FormatHex(reply[2]);
     if (exchange.verdict != Verdict::valid)
         return {};
     switch (exchange.kind) {
