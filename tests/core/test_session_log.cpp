@@ -113,6 +113,30 @@ private slots:
         QCOMPARE(co2Reading(exchange).value_or(-1), co2);
     }
 
+    // The name in the log by the kind, and for an address request by its function.
+    void requestNames_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("request");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("measurement") << int(MeasurementQuery) << "01 03 00 00 00 02 C4 0B" << "测量";
+        QTest::newRow("measurement with function 6") << int(MeasurementQuery) << "01 06 00 00 00 02 08 0B" << "测量";
+        QTest::newRow("parameter read") << int(ParameterRead) << "01 03 00 04 00 01 C5 CB" << "读参数";
+        QTest::newRow("parameter write") << int(ParameterWrite) << "01 06 0A 04 0B B8 CC 91" << "写参数";
+        QTest::newRow("address read") << int(AddressRequest) << "FA 25 02 00 00 01 99 FE" << "读地址";
+        QTest::newRow("address change") << int(AddressRequest) << "01 06 0B 00 00 07 CA 2C" << "改地址";
+        QTest::newRow("device information") << int(DeviceInformation) << "01 26 00 00 00 05 C8 0E" << "设备信息";
+        QTest::newRow("no kind") << int(NoRequest) << "01 03 00 00 00 02 C4 0B" << "请求";
+    }
+    void requestNames()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, request);
+        QFETCH(QString, name);
+        const Exchange exchange = judged(static_cast<std::int16_t>(kind), request, "");
+        QCOMPARE(QString::fromUtf8(requestName(exchange).data()), name);
+    }
+
     void rows()
     {
         QCOMPARE(qs(sessionLogHeader()), "时间,毫秒,请求类型,请求,回复,判定,响应时间(ms),值\r\n");
