@@ -66,6 +66,18 @@ Verdict judgeReply(const Frame &request, std::span<const std::uint8_t> reply)
     return exception ? Verdict::exception : Verdict::valid;
 }
 
+std::vector<int> replyRegisters(const Frame &request, std::span<const std::uint8_t> reply)
+{
+    constexpr std::size_t kFramingBytes = 5; // address, function, byte count; the CRC
+    if (reply.size() < kFramingBytes || reply[1] != request[1] || answersWithEcho(request[1]))
+        return {};
+    const std::size_t count = std::min<std::size_t>(reply[2], reply.size() - kFramingBytes) / 2;
+    std::vector<int> registers;
+    for (std::size_t k = 0; k < count; ++k)
+        registers.push_back(reply[3 + 2 * k] * 256 + reply[4 + 2 * k]);
+    return registers;
+}
+
 ExchangeObserver::ExchangeObserver(std::chrono::milliseconds quiet) : m_quiet(quiet) {}
 
 std::optional<Exchange> ExchangeObserver::requestWritten(std::int16_t kind, const Frame &frame,

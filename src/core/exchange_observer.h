@@ -54,6 +54,10 @@ struct Exchange {
 // 5 + byte count (byte 2). Nothing while those bytes have not come.
 std::optional<std::size_t> expectedReplyLength(const Frame &request, std::span<const std::uint8_t> reply);
 Verdict judgeReply(const Frame &request, std::span<const std::uint8_t> reply);
+// The registers of a reply laid out as a read's: byte count in byte 2, then two bytes each, only
+// those that came before the CRC. None in an exception or in the echo of a write, whose byte 2
+// counts nothing.
+std::vector<int> replyRegisters(const Frame &request, std::span<const std::uint8_t> reply);
 
 class ExchangeObserver {
 public:

@@ -28,10 +28,12 @@ std::string_view verdictText(Verdict verdict)
 std::optional<int> co2Reading(const Exchange &exchange)
 {
     const bool fromRegisterZero = exchange.request[2] == 0 && exchange.request[3] == 0;
-    if (exchange.kind != MeasurementQuery || exchange.verdict != Verdict::valid || !fromRegisterZero
-        || exchange.reply[2] < 2)
+    if (exchange.kind != MeasurementQuery || exchange.verdict != Verdict::valid || !fromRegisterZero)
         return std::nullopt;
-    return exchange.reply[3] * 256 + exchange.reply[4];
+    const std::vector<int> registers = replyRegisters(exchange.request, exchange.reply);
+    if (registers.empty())
+        return std::nullopt;
+    return registers.front();
 }
 
 DecodedValue decodedValue(const Exchange &exchange)

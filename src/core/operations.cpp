@@ -18,11 +18,6 @@ std::uint16_t requestRegister(const Frame &request)
     return static_cast<std::uint16_t>(request[2] * 256 + request[3]);
 }
 
-int registerAt(const std::vector<std::uint8_t> &reply, std::size_t index)
-{
-    return reply[index] * 256 + reply[index + 1];
-}
-
 template <typename Value>
 DecodedValue valueOrNothing(const std::optional<Value> &value)
 {
@@ -35,14 +30,14 @@ DecodedValue valueOrNothing(const std::optional<Value> &value)
 DecodedValue registersValue(const Operation &, const Exchange &exchange)
 {
     const int start = requestRegister(exchange.request);
-    const std::size_t registers = exchange.reply[2] / 2;
-    if (start == 0 && registers > 0)
-        return std::to_string(registerAt(exchange.reply, 3));
+    const std::vector<int> registers = replyRegisters(exchange.request, exchange.reply);
+    if (start == 0 && !registers.empty())
+        return std::to_string(registers.front());
     std::string text;
-    for (std::size_t k = 0; k < registers; ++k) {
+    for (std::size_t k = 0; k < registers.size(); ++k) {
         if (k > 0)
             text += ' ';
-        text += 'R' + std::to_string(start + static_cast<int>(k)) + '=' + std::to_string(registerAt(exchange.reply, 3 + 2 * k));
+        text += 'R' + std::to_string(start + static_cast<int>(k)) + '=' + std::to_string(registers[k]);
     }
     return text;
 }
@@ -56,7 +51,7 @@ DecodedValue parameterReadValue(const Operation &operation, const Exchange &exch
 // The register value the echo of the write repeats.
 DecodedValue writtenValue(const Operation &, const Exchange &exchange)
 {
-    return std::to_string(registerAt(exchange.reply, 4));
+    return std::to_string(exchange.reply[4] * 256 + exchange.reply[5]);
 }
 
 DecodedValue addressValue(const Operation &, const Exchange &exchange)

@@ -70,6 +70,8 @@ private slots:
         QTest::newRow("nothing") << kQuery << QString() << Verdict::unanswered;
         QTest::newRow("echo of a parameter write") << "01 06 0A 04 0B B8 CC 91" << "01 06 0A 04 0B B8 CC 91"
                                                    << Verdict::valid;
+        QTest::newRow("echo of a measurement query with function 6")
+            << "01 06 00 01 00 02 59 CB" << "01 06 FF 00 00 00 B9 DE" << Verdict::valid;
         QTest::newRow("six bytes of a write's echo") << "01 06 0A 04 0B B8 CC 91" << "01 06 0A 04 0B B8"
                                                      << Verdict::shortReply;
         QTest::newRow("address read from 250") << "FA 25 02 00 00 01 99 FE" << withCrc("FA 25 01 01")

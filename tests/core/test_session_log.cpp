@@ -85,6 +85,11 @@ private slots:
                                                      << "01 03 04 01 90 00 0A" << "400" << 400;
         QTest::newRow("measurement from register 2") << int(MeasurementQuery) << "01 03 00 02 00 02 65 CB"
                                                      << "01 03 04 00 14 00 1E" << "R2=20 R3=30" << -1;
+        // A query with a write function is answered by an echo: its bytes are no registers.
+        QTest::newRow("echo of a write from register 1") << int(MeasurementQuery) << "01 06 00 01 00 02 59 CB"
+                                                         << "01 06 FF 00 00 00" << "" << -1;
+        QTest::newRow("echo of a write from register 0") << int(MeasurementQuery) << "01 06 00 00 00 02 08 0B"
+                                                         << "01 06 04 01 90 00" << "" << -1;
         QTest::newRow("exception") << int(MeasurementQuery) << "01 04 00 00 00 02 71 CB" << "01 84 01"
                                    << "异常码 01" << -1;
         QTest::newRow("measurement from another address") << int(MeasurementQuery) << "01 03 00 00 00 02 C4 0B"
