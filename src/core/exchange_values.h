@@ -20,9 +20,9 @@ std::string_view verdictText(Verdict verdict);
 std::optional<int> co2Reading(const Exchange &exchange);
 
 // The value of a valid reply as its kind's row decodes it: the ppm ("400"; registers from another
-// start as "R1=10 R2=20"), the parameter's value, the written register value, the address; the
-// device text as its raw bytes, for the caller's code page. An exception reply gives its code
-// ("异常码 02"); others nothing.
+// start as "R1=10 R2=20"), the parameter read or written in its row's form ("1.0000"), the
+// address; the device text as its raw bytes, for the caller's code page. An exception reply gives
+// its code ("异常码 02"); others nothing.
 DecodedValue decodedValue(const Exchange &exchange);
 
 } // namespace co2

@@ -48,10 +48,13 @@ DecodedValue parameterReadValue(const Operation &operation, const Exchange &exch
     return row ? valueOrNothing(decodeParameter(exchange.reply, *row)) : DecodedValue{};
 }
 
-// The register value the echo of the write repeats.
-DecodedValue writtenValue(const Operation &, const Exchange &exchange)
+// The value the echo of the write repeats (bytes 4 and 5), in the form a read of its row shows.
+DecodedValue writtenValue(const Operation &operation, const Exchange &exchange)
 {
-    return std::to_string(exchange.reply[4] * 256 + exchange.reply[5]);
+    const auto row = operation.rows->rowOf(requestRegister(exchange.request));
+    if (!row || exchange.reply.size() < 6)
+        return {};
+    return valueOrNothing(parameterText(*row, exchange.reply[4] * 256 + exchange.reply[5]));
 }
 
 DecodedValue addressValue(const Operation &, const Exchange &exchange)

@@ -67,14 +67,20 @@ RequestOrRefusal parameterWriteRequest(std::string_view station, int row, std::s
                    6};
 }
 
-std::optional<std::string> decodeParameter(std::span<const std::uint8_t> reply, int paramIndex)
+std::optional<std::string> parameterText(int row, int value)
 {
-    if (reply.size() < 5 || paramIndex < 0 || paramIndex >= kParameterRows)
+    if (row < 0 || row >= kParameterRows)
         return std::nullopt;
-    const int value = reply[3] * 256 + reply[4];
-    if (paramIndex == 0)
+    if (row == 0)
         return formatFixed(value / 10000.0, 4);
     return plainInteger(value);
+}
+
+std::optional<std::string> decodeParameter(std::span<const std::uint8_t> reply, int paramIndex)
+{
+    if (reply.size() < 5)
+        return std::nullopt;
+    return parameterText(paramIndex, reply[3] * 256 + reply[4]);
 }
 
 } // namespace co2

@@ -98,8 +98,11 @@ private slots:
                                          << "1.0000" << -1;
         QTest::newRow("parameter row 1") << int(ParameterRead) << "01 03 00 05 00 01 94 0B" << "01 03 02 0F A0"
                                          << "4000" << -1;
-        QTest::newRow("parameter write") << int(ParameterWrite) << "01 06 0A 04 0B B8 CC 91" << "01 06 0A 04 0B B8"
-                                         << "3000" << -1;
+        // A write shows the value it wrote as a read of its row would show it.
+        QTest::newRow("parameter write row 0") << int(ParameterWrite) << "01 06 0A 04 27 10 D1 EF"
+                                               << "01 06 0A 04 27 10" << "1.0000" << -1;
+        QTest::newRow("parameter write row 1") << int(ParameterWrite) << "01 06 0A 05 0B B8 9D 51"
+                                               << "01 06 0A 05 0B B8" << "3000" << -1;
         QTest::newRow("address read") << int(AddressRequest) << "FA 25 02 00 00 01 99 FE" << "FA 25 01 05" << "5"
                                       << -1;
         QTest::newRow("device text") << int(DeviceInformation) << "01 26 00 00 00 05 C8 0E"
