@@ -24,8 +24,7 @@ bool readsRegisters(std::uint8_t function)
 
 bool isBroken(Verdict verdict)
 {
-    return verdict == Verdict::badCrc || verdict == Verdict::shortReply || verdict == Verdict::trailing
-        || verdict == Verdict::mismatch;
+    return std::ranges::find(kBrokenVerdicts, verdict) != std::end(kBrokenVerdicts);
 }
 
 WallTime Exchange::replyWall() const
@@ -57,10 +56,10 @@ Verdict judgeReply(const Frame &request, std::span<const std::uint8_t> reply)
     if (!hasValidCrc(frame))
         return Verdict::badCrc;
     const bool exception = frame[1] == (request[1] | kExceptionFlag);
-    const bool fitsRequest = frame[0] == request[0] && (exception || frame[1] == request[1])
-        && (exception || !readsRegisters(request[1]) || frame[2] == 2 * request[5]);
-    if (!fitsRequest)
+    if (frame[0] != request[0] || (!exception && frame[1] != request[1]))
         return Verdict::mismatch;
+    if (!exception && readsRegisters(request[1]) && frame[2] != 2 * request[5])
+        return Verdict::wrongByteCount;
     if (reply.size() > *length)
         return Verdict::trailing;
     return exception ? Verdict::exception : Verdict::valid;

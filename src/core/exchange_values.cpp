@@ -20,6 +20,7 @@ std::string_view verdictText(Verdict verdict)
     case Verdict::shortReply: return text::kShortReplyVerdict;
     case Verdict::trailing: return text::kTrailingVerdict;
     case Verdict::mismatch: return text::kMismatchVerdict;
+    case Verdict::wrongByteCount: return text::kWrongByteCountVerdict;
     case Verdict::unanswered: return text::kUnansweredVerdict;
     }
     return {};

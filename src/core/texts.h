@@ -257,6 +257,7 @@ inline constexpr char kBadCrcVerdict[] = "CRC错误";
 inline constexpr char kShortReplyVerdict[] = "回复不全";
 inline constexpr char kTrailingVerdict[] = "多余字节";
 inline constexpr char kMismatchVerdict[] = "地址或功能码不符";
+inline constexpr char kWrongByteCountVerdict[] = "字节数不符";
 inline constexpr char kUnansweredVerdict[] = "无回复";
 // Followed by the exception code in hex.
 inline constexpr char kExceptionCode[] = "异常码 ";

@@ -162,7 +162,7 @@ TrendWindow::TrendWindow(ExchangeMonitor &monitor, MessageBoxes &boxes, const QW
         figure(linkGrid, 2, 0, QString::fromUtf8(text::kExceptionFigure));
     brokenCount = figure(linkGrid, 3, 0, QString::fromUtf8(text::kBrokenFigure));
     int row = 4;
-    for (const Verdict broken : {Verdict::badCrc, Verdict::shortReply, Verdict::trailing, Verdict::mismatch})
+    for (const Verdict broken : kBrokenVerdicts)
         verdictCounts[static_cast<int>(broken)] =
             figure(linkGrid, row++, 0, QStringLiteral("    ") + QString::fromUtf8(verdictText(broken).data()));
     verdictCounts[static_cast<int>(Verdict::unanswered)] =
