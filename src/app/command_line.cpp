@@ -1,5 +1,7 @@
 #include "app/command_line.h"
 
+#include "core/texts.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
@@ -48,9 +50,10 @@ std::vector<OptionEntry> optionTable()
 
 QString description(const QString &settingsFolder)
 {
-    return QStringLiteral("红外二氧化碳传感器工具软件: a service tool for infrared CO2 sensors (MODBUS RTU).\n"
-                          "Settings (comm.set and the ports/ links) are kept in %1")
-        .arg(QDir::toNativeSeparators(settingsFolder));
+    return QString::fromUtf8(text::kApplicationTitle)
+        + QStringLiteral(": a service tool for infrared CO2 sensors (MODBUS RTU).\n"
+                         "Settings (comm.set and the ports/ links) are kept in %1")
+              .arg(QDir::toNativeSeparators(settingsFolder));
 }
 
 // The options that are answered on the console.

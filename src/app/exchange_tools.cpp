@@ -59,10 +59,10 @@ void ExchangeTools::toggleLog()
         m_log->stop();
         return;
     }
-    const QString suggested = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-                                  .filePath(QDateTime::currentDateTime().toString(QStringLiteral("'记录-'yyyyMMdd-hhmmss'.csv'")));
-    const QString path = QFileDialog::getSaveFileName(&m_window, QStringLiteral("开始记录"), suggested,
-                                                      QStringLiteral("CSV 文件 (*.csv)"));
+    const QString name = QDateTime::currentDateTime().toString(QString::fromUtf8(text::kLogFileName));
+    const QString suggested = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(name);
+    const QString path = QFileDialog::getSaveFileName(&m_window, QString::fromUtf8(text::kStartLogTitle), suggested,
+                                                      QString::fromUtf8(text::kCsvFilter));
     if (!path.isEmpty())
         m_log->start(path);
 }

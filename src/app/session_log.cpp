@@ -3,6 +3,7 @@
 #include "app/exchange_monitor.h"
 #include "core/exchange_values.h"
 #include "core/session_log_format.h"
+#include "core/texts.h"
 #include "platform/code_page.h"
 #include "platform/message_box.h"
 
@@ -51,7 +52,7 @@ bool SessionLog::start(const QString &path)
     m_goodSize = 0;
     // Unbuffered: each row goes to the system in one write, and a failed one can be cut off again.
     if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
-        fail(QStringLiteral("无法打开记录文件“%1”：%2。本次不记录。").arg(QDir::toNativeSeparators(path), m_file.errorString()));
+        fail(QString::fromUtf8(text::kCannotOpenLog).arg(QDir::toNativeSeparators(path), m_file.errorString()));
         return false;
     }
     const std::string head = std::string(kUtf8ByteOrderMark) + sessionLogHeader();
@@ -87,7 +88,7 @@ bool SessionLog::writeAndFlush(const QByteArray &bytes)
     }
     // A row cut off by a full disk would end the file in half a row.
     m_file.resize(m_goodSize);
-    fail(QStringLiteral("写入记录文件“%1”失败：%2。记录已停止，已写入的行保留在文件中。")
+    fail(QString::fromUtf8(text::kCannotWriteLog)
              .arg(QDir::toNativeSeparators(m_file.fileName()), m_file.errorString()));
     return false;
 }

@@ -24,8 +24,7 @@ bool readsRegisters(std::uint8_t function)
 
 bool isBroken(Verdict verdict)
 {
-    return verdict == Verdict::badCrc || verdict == Verdict::shortReply || verdict == Verdict::trailing
-        || verdict == Verdict::mismatch;
+    return std::ranges::find(kBrokenVerdicts, verdict) != std::end(kBrokenVerdicts);
 }
 
 WallTime Exchange::replyWall() const
@@ -57,13 +56,25 @@ Verdict judgeReply(const Frame &request, std::span<const std::uint8_t> reply)
     if (!hasValidCrc(frame))
         return Verdict::badCrc;
     const bool exception = frame[1] == (request[1] | kExceptionFlag);
-    const bool fitsRequest = frame[0] == request[0] && (exception || frame[1] == request[1])
-        && (exception || !readsRegisters(request[1]) || frame[2] == 2 * request[5]);
-    if (!fitsRequest)
+    if (frame[0] != request[0] || (!exception && frame[1] != request[1]))
         return Verdict::mismatch;
+    if (!exception && readsRegisters(request[1]) && frame[2] != 2 * request[5])
+        return Verdict::wrongByteCount;
     if (reply.size() > *length)
         return Verdict::trailing;
     return exception ? Verdict::exception : Verdict::valid;
+}
+
+std::vector<int> replyRegisters(const Frame &request, std::span<const std::uint8_t> reply)
+{
+    constexpr std::size_t kFramingBytes = 5; // address, function, byte count; the CRC
+    if (reply.size() < kFramingBytes || reply[1] != request[1] || answersWithEcho(request[1]))
+        return {};
+    const std::size_t count = std::min<std::size_t>(reply[2], reply.size() - kFramingBytes) / 2;
+    std::vector<int> registers;
+    for (std::size_t k = 0; k < count; ++k)
+        registers.push_back(reply[3 + 2 * k] * 256 + reply[4 + 2 * k]);
+    return registers;
 }
 
 ExchangeObserver::ExchangeObserver(std::chrono::milliseconds quiet) : m_quiet(quiet) {}

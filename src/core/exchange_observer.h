@@ -22,17 +22,21 @@ using MonotonicTime = std::chrono::steady_clock::time_point;
 using WallTime = std::chrono::system_clock::time_point;
 
 enum class Verdict {
-    valid,      // length, CRC, address and function as the request asks
-    exception,  // a well-formed exception reply (function | 0x80)
-    badCrc,     // complete, but the CRC does not fit
-    shortReply, // fewer bytes than the reply's layout needs
-    trailing,   // a good reply followed by extra bytes
-    mismatch,   // a good CRC, but another address, function or byte count
-    unanswered, // nothing came before the next request
+    valid,          // length, CRC, address and function as the request asks
+    exception,      // a well-formed exception reply (function | 0x80)
+    badCrc,         // complete, but the CRC does not fit
+    shortReply,     // fewer bytes than the reply's layout needs
+    trailing,       // a good reply followed by extra bytes
+    mismatch,       // a good CRC, but another address or function
+    wrongByteCount, // a good CRC, address and function, but not the byte count of the registers asked
+    unanswered,     // nothing came before the next request
 };
-inline constexpr int kVerdictCount = 7;
+inline constexpr int kVerdictCount = 8;
 
-bool isBroken(Verdict verdict); // bad CRC, short, trailing, mismatch
+// The replies that came but are no use, in the order the tools list them.
+inline constexpr Verdict kBrokenVerdicts[] = {Verdict::badCrc, Verdict::shortReply, Verdict::trailing,
+                                              Verdict::mismatch, Verdict::wrongByteCount};
+bool isBroken(Verdict verdict);
 
 struct Exchange {
     std::uint64_t number = 0; // 1 for the first request written
@@ -54,6 +58,10 @@ struct Exchange {
 // 5 + byte count (byte 2). Nothing while those bytes have not come.
 std::optional<std::size_t> expectedReplyLength(const Frame &request, std::span<const std::uint8_t> reply);
 Verdict judgeReply(const Frame &request, std::span<const std::uint8_t> reply);
+// The registers of a reply laid out as a read's: byte count in byte 2, then two bytes each, only
+// those that came before the CRC. None in an exception or in the echo of a write, whose byte 2
+// counts nothing.
+std::vector<int> replyRegisters(const Frame &request, std::span<const std::uint8_t> reply);
 
 class ExchangeObserver {
 public:

@@ -35,7 +35,10 @@ void LinkQuality::clear()
 
 std::uint64_t LinkQuality::broken() const
 {
-    return count(Verdict::badCrc) + count(Verdict::shortReply) + count(Verdict::trailing) + count(Verdict::mismatch);
+    std::uint64_t total = 0;
+    for (const Verdict verdict : kBrokenVerdicts)
+        total += count(verdict);
+    return total;
 }
 
 std::optional<ResponseTimeSummary> LinkQuality::responseTimes() const

@@ -1,6 +1,7 @@
 #include "core/parameters.h"
 
 #include "core/convert.h"
+#include "core/operations.h"
 #include "core/texts.h"
 
 #include <cmath>
@@ -34,15 +35,21 @@ std::optional<std::uint16_t> writtenValue(std::string_view text, int row)
     return static_cast<std::uint16_t>(n);
 }
 
-std::uint8_t registerOfRow(int row) { return static_cast<std::uint8_t>(row + 4); }
+// Request bytes 2 and 3: the row's register by its kind's rule.
+std::array<std::uint8_t, 2> registerBytes(CmdKind kind, int row)
+{
+    const std::uint16_t number = operationOf(kind).rows->registerOf(row);
+    return {static_cast<std::uint8_t>(number >> 8), static_cast<std::uint8_t>(number & 0xFF)};
+}
 
 } // namespace
 
 RequestOrRefusal parameterReadRequest(std::string_view station, std::string_view function, int row)
 {
+    const auto [high, low] = registerBytes(ParameterRead, row);
     return Request{ParameterRead,
-                   {byteFromIntegerPart(station).value_or(0), byteFromRounded(function).value_or(0), 0x00,
-                    registerOfRow(row), 0x00, 0x01},
+                   {byteFromIntegerPart(station).value_or(0), byteFromRounded(function).value_or(0), high, low, 0x00,
+                    0x01},
                    7};
 }
 
@@ -54,20 +61,26 @@ RequestOrRefusal parameterWriteRequest(std::string_view station, int row, std::s
     const std::optional<std::uint8_t> address = byteFromIntegerPart(station);
     if (!address)
         return Refusal{text::kBadStation};
+    const auto [high, low] = registerBytes(ParameterWrite, row);
     return Request{ParameterWrite,
-                   {*address, 0x06, 0x0A, registerOfRow(row), static_cast<std::uint8_t>(*n / 256),
-                    static_cast<std::uint8_t>(*n % 256)},
+                   {*address, 0x06, high, low, static_cast<std::uint8_t>(*n / 256), static_cast<std::uint8_t>(*n % 256)},
                    6};
+}
+
+std::optional<std::string> parameterText(int row, int value)
+{
+    if (row < 0 || row >= kParameterRows)
+        return std::nullopt;
+    if (row == 0)
+        return formatFixed(value / 10000.0, 4);
+    return plainInteger(value);
 }
 
 std::optional<std::string> decodeParameter(std::span<const std::uint8_t> reply, int paramIndex)
 {
-    if (reply.size() < 5 || paramIndex < 0 || paramIndex >= kParameterRows)
+    if (reply.size() < 5)
         return std::nullopt;
-    const int value = reply[3] * 256 + reply[4];
-    if (paramIndex == 0)
-        return formatFixed(value / 10000.0, 4);
-    return plainInteger(value);
+    return parameterText(paramIndex, reply[3] * 256 + reply[4]);
 }
 
 } // namespace co2

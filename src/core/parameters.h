@@ -23,8 +23,12 @@ RequestOrRefusal parameterReadRequest(std::string_view station, std::string_view
 // 0x0A00 + row + 4, bytes 4 and 5 = n / 256 and n % 256; threshold 6.
 RequestOrRefusal parameterWriteRequest(std::string_view station, int row, std::string_view valueText);
 
-// Text for txtsetValue(paramIndex): value = byte3 * 256 + byte4; row 0 value / 10000 "#0.0000",
-// rows 1 and 2 plain integer. Nothing when bytes 3 and 4 are missing or the row does not exist.
+// A register value in its row's form: row 0 value / 10000 "#0.0000", rows 1 and 2 plain integer.
+// Nothing when the row does not exist.
+std::optional<std::string> parameterText(int row, int value);
+
+// Text for txtsetValue(paramIndex): parameterText of byte3 * 256 + byte4. Nothing when bytes 3 and
+// 4 are missing or the row does not exist.
 std::optional<std::string> decodeParameter(std::span<const std::uint8_t> reply, int paramIndex);
 
 } // namespace co2

@@ -107,7 +107,7 @@ std::string portToolTip(int port, std::span<const PortLinkEntry> links, std::str
     const PortLinkEntry *link = linkFor(port, links);
     if (!link)
         return std::string(builtInPath);
-    std::string text = "ports/COM" + std::to_string(port) + " → " + link->target;
+    std::string text = fillIn(text::kLeadsTo, {"ports/COM" + std::to_string(port), link->target});
     if (link->resolved.empty())
         return text + text::kDeviceAbsent;
     if (link->resolved != link->target)
@@ -123,7 +123,8 @@ std::string portMapReport(std::span<const SerialDeviceEntry> devices, std::span<
         report += std::string(text::kNoSerialDevices) + "\n";
     for (const SerialDeviceEntry &device : devices) {
         const auto port = mappedPort(device, links);
-        report += device.systemPath + " → " + (port ? "COM" + std::to_string(*port) : std::string(text::kNotMapped)) + "\n";
+        report += fillIn(text::kLeadsTo, {device.systemPath, port ? "COM" + std::to_string(*port) : text::kNotMapped})
+            + "\n";
         if (!device.stableName.empty())
             report += fillIn(text::kStableNameLine, {device.stableName}) + "\n";
         if (device.vendorId && device.productId) {

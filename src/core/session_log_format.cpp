@@ -1,6 +1,7 @@
 #include "core/session_log_format.h"
 
 #include "core/exchange_values.h"
+#include "core/texts.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -51,7 +52,7 @@ std::string csvField(std::string_view text)
 
 std::string sessionLogHeader()
 {
-    return "时间,毫秒,请求类型,请求,回复,判定,响应时间(ms),值\r\n";
+    return std::string(text::kSessionLogHeader) + "\r\n";
 }
 
 std::string sessionLogRow(const Exchange &exchange, const LocalDateTime &time, std::int64_t msSinceStart,

@@ -1,5 +1,6 @@
 #pragma once
-// Every text the tool shows: its message boxes, its title bars and its window's captions, UTF-8.
+// Every text the tool shows: its message boxes, its title bars, its windows' captions and its
+// session log's, UTF-8. The bundled font is cut from this file alone.
 
 namespace co2::text {
 
@@ -127,6 +128,8 @@ inline constexpr char kNoMapNeeded[] = "Windows 的串口名称由系统给出�
 inline constexpr char kNotMapped[] = "未映射";
 inline constexpr char kNoSerialDevices[] = "未发现串口设备";
 inline constexpr char kDeviceAbsent[] = "（设备不存在）";
+// A link and its target, a device and the COMn it is opened as.
+inline constexpr char kLeadsTo[] = "%1 → %2";
 inline constexpr char kLinkReaches[] = "（%1）";
 inline constexpr char kStableNameLine[] = "  固定名称：%1";
 inline constexpr char kUsbLine[] = "  USB：%1";
@@ -185,5 +188,78 @@ inline constexpr char kStartLogEntry[] = "开始记录…";
 inline constexpr char kStopLogEntry[] = "停止记录";
 // The trend window's module could not be loaded: %1 the loader's reason.
 inline constexpr char kTrendModuleMissing[] = "无法打开趋势窗口：%1";
+
+// "趋势与统计": the span choice, the plot, the statistics of the span and the link's quality.
+inline constexpr char kTrendTitle[] = "趋势与统计";
+inline constexpr char kSpanLabel[] = "时间范围";
+inline constexpr char kSpanMinutes[] = "%1 分钟";
+inline constexpr char kSpanEverything[] = "全部";
+inline constexpr char kClearButton[] = "清除";
+inline constexpr char kExportButton[] = "导出PNG…";
+inline constexpr char kConcentrationAxis[] = "二氧化碳浓度 (ppm)";
+// A figure, or the value under the cursor, while there is none.
+inline constexpr char kNoFigure[] = "—";
+// %1 the sample's time, %2 its value.
+inline constexpr char kCursorValue[] = "光标处：%1  %2";
+inline constexpr char kNoCursorValue[] = "光标处：—";
+inline constexpr char kStatisticsBox[] = "统计（所选时间范围）";
+inline constexpr char kMinimumFigure[] = "最小值";
+inline constexpr char kMaximumFigure[] = "最大值";
+inline constexpr char kMeanFigure[] = "平均值";
+inline constexpr char kDeviationFigure[] = "标准差";
+inline constexpr char kSlopeFigure[] = "斜率";
+inline constexpr char kStabilityFigure[] = "状态";
+// %1 how long the readings have been stable.
+inline constexpr char kStable[] = "稳定 %1";
+inline constexpr char kNotStable[] = "未稳定";
+inline constexpr char kSeconds[] = "%1秒";
+inline constexpr char kMinutesSeconds[] = "%1分%2秒";
+inline constexpr char kHoursMinutes[] = "%1时%2分";
+inline constexpr char kSpreadLimitLabel[] = "稳定条件：波动不超过";
+inline constexpr char kSlopeLimitLabel[] = "斜率不超过";
+inline constexpr char kStableTimeLabel[] = "持续至少";
+inline constexpr char kSecondsSuffix[] = " 秒";
+inline constexpr char kLinkBox[] = "通信质量";
+inline constexpr char kRequestsFigure[] = "请求";
+inline constexpr char kValidFigure[] = "有效回复";
+inline constexpr char kExceptionFigure[] = "异常回复";
+// The broken replies in all; a row for each kind of them follows, named by its verdict.
+inline constexpr char kBrokenFigure[] = "损坏回复";
+inline constexpr char kUnansweredFigure[] = "无回复";
+inline constexpr char kLateFigure[] = "迟到回复";
+inline constexpr char kResponseTimeFigure[] = "响应时间(ms)";
+inline constexpr char kResponseTimeTip[] = "最小 / 中位数 / P99 / 最大：从请求发出到收齐回复";
+inline constexpr char kExportTitle[] = "导出趋势图";
+inline constexpr char kExportFileName[] = "趋势.png";
+inline constexpr char kPngFilter[] = "PNG 图像 (*.png)";
+inline constexpr char kCannotSavePng[] = "无法保存图像“%1”。";
+
+// The session log: its file dialog and its messages (%1 the file, %2 the system's reason).
+inline constexpr char kStartLogTitle[] = "开始记录";
+// The suggested file name, as a QDateTime format: the quoted parts are taken as they are.
+inline constexpr char kLogFileName[] = "'记录-'yyyyMMdd-hhmmss'.csv'";
+inline constexpr char kCsvFilter[] = "CSV 文件 (*.csv)";
+inline constexpr char kCannotOpenLog[] = "无法打开记录文件“%1”：%2。本次不记录。";
+inline constexpr char kCannotWriteLog[] = "写入记录文件“%1”失败：%2。记录已停止，已写入的行保留在文件中。";
+
+// The session log's CSV: its header, the request kinds, the verdicts and the exception's value.
+inline constexpr char kSessionLogHeader[] = "时间,毫秒,请求类型,请求,回复,判定,响应时间(ms),值";
+inline constexpr char kMeasurementRequest[] = "测量";
+inline constexpr char kParameterReadRequest[] = "读参数";
+inline constexpr char kParameterWriteRequest[] = "写参数";
+inline constexpr char kAddressReadRequest[] = "读地址";
+inline constexpr char kAddressChangeRequest[] = "改地址";
+inline constexpr char kDeviceInformationRequest[] = "设备信息";
+inline constexpr char kOtherRequest[] = "请求";
+inline constexpr char kValidVerdict[] = "有效";
+inline constexpr char kExceptionVerdict[] = "异常回复";
+inline constexpr char kBadCrcVerdict[] = "CRC错误";
+inline constexpr char kShortReplyVerdict[] = "回复不全";
+inline constexpr char kTrailingVerdict[] = "多余字节";
+inline constexpr char kMismatchVerdict[] = "地址或功能码不符";
+inline constexpr char kWrongByteCountVerdict[] = "字节数不符";
+inline constexpr char kUnansweredVerdict[] = "无回复";
+// Followed by the exception code in hex.
+inline constexpr char kExceptionCode[] = "异常码 ";
 
 } // namespace co2::text

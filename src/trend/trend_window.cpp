@@ -2,6 +2,7 @@
 
 #include "app/exchange_monitor.h"
 #include "core/exchange_values.h"
+#include "core/texts.h"
 #include "platform/message_box.h"
 
 #include <qcustomplot.h>
@@ -28,11 +29,7 @@ namespace {
 constexpr int kRepaintMs = 1000; // a trend over minutes; the main window shows every reading at once
 constexpr double kMinimumValueRange = 10.0; // ppm: a steady reading does not fill the plot with noise
 
-struct SpanEntry {
-    const char *caption;
-    std::int64_t minutes; // 0: everything
-};
-constexpr SpanEntry kSpans[] = {{"1 分钟", 1}, {"5 分钟", 5}, {"15 分钟", 15}, {"60 分钟", 60}, {"全部", 0}};
+constexpr std::int64_t kSpanMinutes[] = {1, 5, 15, 60, 0}; // 0: everything
 constexpr int kDefaultSpan = 1;
 
 double plotKey(std::int64_t ms)
@@ -54,10 +51,10 @@ QString duration(std::chrono::milliseconds time)
 {
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(time).count();
     if (seconds < 60)
-        return QStringLiteral("%1秒").arg(seconds);
+        return QString::fromUtf8(text::kSeconds).arg(seconds);
     if (seconds < 3600)
-        return QStringLiteral("%1分%2秒").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
-    return QStringLiteral("%1时%2分").arg(seconds / 3600).arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'));
+        return QString::fromUtf8(text::kMinutesSeconds).arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
+    return QString::fromUtf8(text::kHoursMinutes).arg(seconds / 3600).arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'));
 }
 
 QString milliseconds(std::chrono::microseconds time)
@@ -68,7 +65,7 @@ QString milliseconds(std::chrono::microseconds time)
 QLabel *figure(QGridLayout *grid, int row, int column, const QString &caption)
 {
     grid->addWidget(new QLabel(caption), row, column);
-    auto *value = new QLabel(QStringLiteral("—"));
+    auto *value = new QLabel(QString::fromUtf8(text::kNoFigure));
     value->setTextInteractionFlags(Qt::TextSelectableByMouse);
     // A read-only field, and opaque, so that a changed figure repaints itself and not the frame
     // behind it.
@@ -86,20 +83,21 @@ TrendWindow::TrendWindow(ExchangeMonitor &monitor, MessageBoxes &boxes, const QW
     : QWidget(parent, Qt::Window), m_monitor(monitor), m_boxes(boxes)
 {
     setObjectName(QStringLiteral("TrendWindow"));
-    setWindowTitle(QStringLiteral("趋势与统计"));
+    setWindowTitle(QString::fromUtf8(text::kTrendTitle));
     setFont(style.font());
     setPalette(style.palette());
     setAutoFillBackground(true);
 
     spanChoice = new QComboBox;
-    for (const SpanEntry &span : kSpans)
-        spanChoice->addItem(QString::fromUtf8(span.caption));
+    for (const std::int64_t minutes : kSpanMinutes)
+        spanChoice->addItem(minutes == 0 ? QString::fromUtf8(text::kSpanEverything)
+                                         : QString::fromUtf8(text::kSpanMinutes).arg(minutes));
     spanChoice->setCurrentIndex(kDefaultSpan);
-    spanChoice->setAccessibleName(QStringLiteral("时间范围"));
-    clearButton = new QPushButton(QStringLiteral("清除"));
-    exportButton = new QPushButton(QStringLiteral("导出PNG…"));
+    spanChoice->setAccessibleName(QString::fromUtf8(text::kSpanLabel));
+    clearButton = new QPushButton(QString::fromUtf8(text::kClearButton));
+    exportButton = new QPushButton(QString::fromUtf8(text::kExportButton));
     auto *controls = new QHBoxLayout;
-    controls->addWidget(new QLabel(QStringLiteral("时间范围")));
+    controls->addWidget(new QLabel(QString::fromUtf8(text::kSpanLabel)));
     controls->addWidget(spanChoice);
     controls->addStretch();
     controls->addWidget(clearButton);
@@ -115,7 +113,7 @@ TrendWindow::TrendWindow(ExchangeMonitor &monitor, MessageBoxes &boxes, const QW
     auto ticker = QSharedPointer<QCPAxisTickerDateTime>::create();
     ticker->setDateTimeFormat(QStringLiteral("hh:mm:ss"));
     plot->xAxis->setTicker(ticker);
-    plot->yAxis->setLabel(QStringLiteral("二氧化碳浓度 (ppm)"));
+    plot->yAxis->setLabel(QString::fromUtf8(text::kConcentrationAxis));
     for (QCPAxis *axis : {plot->xAxis, plot->yAxis}) {
         axis->setTickLabelFont(font());
         axis->setLabelFont(font());
@@ -124,16 +122,16 @@ TrendWindow::TrendWindow(ExchangeMonitor &monitor, MessageBoxes &boxes, const QW
     m_tracer->setStyle(QCPItemTracer::tsCircle);
     m_tracer->setPen(QPen(Qt::red));
     m_tracer->setVisible(false);
-    cursorValue = new QLabel(QStringLiteral("光标处：—"));
+    cursorValue = new QLabel(QString::fromUtf8(text::kNoCursorValue));
 
-    auto *statisticsBox = new QGroupBox(QStringLiteral("统计（所选时间范围）"));
+    auto *statisticsBox = new QGroupBox(QString::fromUtf8(text::kStatisticsBox));
     auto *statisticsGrid = new QGridLayout(statisticsBox);
-    minimum = figure(statisticsGrid, 0, 0, QStringLiteral("最小值"));
-    maximum = figure(statisticsGrid, 1, 0, QStringLiteral("最大值"));
-    mean = figure(statisticsGrid, 2, 0, QStringLiteral("平均值"));
-    deviation = figure(statisticsGrid, 3, 0, QStringLiteral("标准差"));
-    slope = figure(statisticsGrid, 4, 0, QStringLiteral("斜率"));
-    stabilityState = figure(statisticsGrid, 5, 0, QStringLiteral("状态"));
+    minimum = figure(statisticsGrid, 0, 0, QString::fromUtf8(text::kMinimumFigure));
+    maximum = figure(statisticsGrid, 1, 0, QString::fromUtf8(text::kMaximumFigure));
+    mean = figure(statisticsGrid, 2, 0, QString::fromUtf8(text::kMeanFigure));
+    deviation = figure(statisticsGrid, 3, 0, QString::fromUtf8(text::kDeviationFigure));
+    slope = figure(statisticsGrid, 4, 0, QString::fromUtf8(text::kSlopeFigure));
+    stabilityState = figure(statisticsGrid, 5, 0, QString::fromUtf8(text::kStabilityFigure));
     const StabilityLimits defaults;
     spreadLimit = new QDoubleSpinBox;
     spreadLimit->setRange(0.1, 10000);
@@ -148,28 +146,30 @@ TrendWindow::TrendWindow(ExchangeMonitor &monitor, MessageBoxes &boxes, const QW
     stableSeconds = new QSpinBox;
     stableSeconds->setRange(1, 3600);
     stableSeconds->setValue(static_cast<int>(defaults.minimumTime.count()));
-    stableSeconds->setSuffix(QStringLiteral(" 秒"));
-    statisticsGrid->addWidget(new QLabel(QStringLiteral("稳定条件：波动不超过")), 6, 0);
+    stableSeconds->setSuffix(QString::fromUtf8(text::kSecondsSuffix));
+    statisticsGrid->addWidget(new QLabel(QString::fromUtf8(text::kSpreadLimitLabel)), 6, 0);
     statisticsGrid->addWidget(spreadLimit, 6, 1);
-    statisticsGrid->addWidget(new QLabel(QStringLiteral("斜率不超过")), 7, 0);
+    statisticsGrid->addWidget(new QLabel(QString::fromUtf8(text::kSlopeLimitLabel)), 7, 0);
     statisticsGrid->addWidget(slopeLimit, 7, 1);
-    statisticsGrid->addWidget(new QLabel(QStringLiteral("持续至少")), 8, 0);
+    statisticsGrid->addWidget(new QLabel(QString::fromUtf8(text::kStableTimeLabel)), 8, 0);
     statisticsGrid->addWidget(stableSeconds, 8, 1);
 
-    auto *linkBox = new QGroupBox(QStringLiteral("通信质量"));
+    auto *linkBox = new QGroupBox(QString::fromUtf8(text::kLinkBox));
     auto *linkGrid = new QGridLayout(linkBox);
-    requests = figure(linkGrid, 0, 0, QStringLiteral("请求"));
-    verdictCounts[static_cast<int>(Verdict::valid)] = figure(linkGrid, 1, 0, QStringLiteral("有效回复"));
-    verdictCounts[static_cast<int>(Verdict::exception)] = figure(linkGrid, 2, 0, QStringLiteral("异常回复"));
-    brokenCount = figure(linkGrid, 3, 0, QStringLiteral("损坏回复"));
+    requests = figure(linkGrid, 0, 0, QString::fromUtf8(text::kRequestsFigure));
+    verdictCounts[static_cast<int>(Verdict::valid)] = figure(linkGrid, 1, 0, QString::fromUtf8(text::kValidFigure));
+    verdictCounts[static_cast<int>(Verdict::exception)] =
+        figure(linkGrid, 2, 0, QString::fromUtf8(text::kExceptionFigure));
+    brokenCount = figure(linkGrid, 3, 0, QString::fromUtf8(text::kBrokenFigure));
     int row = 4;
-    for (const Verdict broken : {Verdict::badCrc, Verdict::shortReply, Verdict::trailing, Verdict::mismatch})
+    for (const Verdict broken : kBrokenVerdicts)
         verdictCounts[static_cast<int>(broken)] =
             figure(linkGrid, row++, 0, QStringLiteral("    ") + QString::fromUtf8(verdictText(broken).data()));
-    verdictCounts[static_cast<int>(Verdict::unanswered)] = figure(linkGrid, row++, 0, QStringLiteral("无回复"));
-    lateReplies = figure(linkGrid, row++, 0, QStringLiteral("迟到回复"));
-    responseTimes = figure(linkGrid, row++, 0, QStringLiteral("响应时间(ms)"));
-    responseTimes->setToolTip(QStringLiteral("最小 / 中位数 / P99 / 最大：从请求发出到收齐回复"));
+    verdictCounts[static_cast<int>(Verdict::unanswered)] =
+        figure(linkGrid, row++, 0, QString::fromUtf8(text::kUnansweredFigure));
+    lateReplies = figure(linkGrid, row++, 0, QString::fromUtf8(text::kLateFigure));
+    responseTimes = figure(linkGrid, row++, 0, QString::fromUtf8(text::kResponseTimeFigure));
+    responseTimes->setToolTip(QString::fromUtf8(text::kResponseTimeTip));
 
     auto *figures = new QHBoxLayout;
     figures->addWidget(statisticsBox);
@@ -205,7 +205,7 @@ TrendWindow::TrendWindow(ExchangeMonitor &monitor, MessageBoxes &boxes, const QW
 
 std::optional<std::int64_t> TrendWindow::spanStartMs(std::int64_t now) const
 {
-    const std::int64_t minutes = kSpans[spanChoice->currentIndex()].minutes;
+    const std::int64_t minutes = kSpanMinutes[spanChoice->currentIndex()];
     if (minutes == 0)
         return std::nullopt;
     return now - minutes * 60'000;
@@ -213,7 +213,7 @@ std::optional<std::int64_t> TrendWindow::spanStartMs(std::int64_t now) const
 
 bool TrendWindow::showsEverything() const
 {
-    return kSpans[spanChoice->currentIndex()].minutes == 0;
+    return kSpanMinutes[spanChoice->currentIndex()] == 0;
 }
 
 StabilityLimits TrendWindow::stabilityLimits() const
@@ -299,13 +299,13 @@ void TrendWindow::updateFigures(std::int64_t now)
         deviation->setText(ppm(statistics->standardDeviation, 2));
         slope->setText(statistics->slopePerMinute
                            ? QStringLiteral("%1 ppm/min").arg(*statistics->slopePerMinute, 0, 'f', 2)
-                           : QStringLiteral("—"));
+                           : QString::fromUtf8(text::kNoFigure));
         const Stability state = stability(store, from, stabilityLimits());
-        stabilityState->setText(state.stable ? QStringLiteral("稳定 ") + duration(state.within)
-                                             : QStringLiteral("未稳定"));
+        stabilityState->setText(state.stable ? QString::fromUtf8(text::kStable).arg(duration(state.within))
+                                             : QString::fromUtf8(text::kNotStable));
     } else {
         for (QLabel *label : {minimum, maximum, mean, deviation, slope, stabilityState})
-            label->setText(QStringLiteral("—"));
+            label->setText(QString::fromUtf8(text::kNoFigure));
     }
 
     const LinkQuality &quality = m_monitor.quality();
@@ -325,7 +325,7 @@ void TrendWindow::updateFigures(std::int64_t now)
                                    .arg(milliseconds(times->min), milliseconds(times->median),
                                         milliseconds(times->p99), milliseconds(times->max)));
     else
-        responseTimes->setText(QStringLiteral("—"));
+        responseTimes->setText(QString::fromUtf8(text::kNoFigure));
 }
 
 void TrendWindow::showValueAt(double pixelX)
@@ -343,8 +343,8 @@ void TrendWindow::showValueAt(double pixelX)
     m_tracer->setGraphKey(nearest->key);
     m_tracer->setVisible(true);
     const QDateTime time = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(std::llround(nearest->key * 1000)));
-    cursorValue->setText(QStringLiteral("光标处：%1  %2").arg(time.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")),
-                                                         ppm(nearest->value, 0)));
+    cursorValue->setText(QString::fromUtf8(text::kCursorValue)
+                             .arg(time.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")), ppm(nearest->value, 0)));
     plot->replot(QCustomPlot::rpQueuedReplot);
 }
 
@@ -353,7 +353,7 @@ void TrendWindow::hideTracer()
     // A tracer on an empty graph complains at every repaint.
     m_tracer->setGraph(nullptr);
     m_tracer->setVisible(false);
-    cursorValue->setText(QStringLiteral("光标处：—"));
+    cursorValue->setText(QString::fromUtf8(text::kNoCursorValue));
 }
 
 bool TrendWindow::exportPng(const QString &path)
@@ -361,14 +361,15 @@ bool TrendWindow::exportPng(const QString &path)
     refresh();
     if (plot->savePng(path))
         return true;
-    m_boxes.show(QStringLiteral("无法保存图像“%1”。").arg(QDir::toNativeSeparators(path)));
+    m_boxes.show(QString::fromUtf8(text::kCannotSavePng).arg(QDir::toNativeSeparators(path)));
     return false;
 }
 
 void TrendWindow::chooseExportFile()
 {
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("导出趋势图"), QStringLiteral("趋势.png"),
-                                                      QStringLiteral("PNG 图像 (*.png)"));
+    const QString path = QFileDialog::getSaveFileName(this, QString::fromUtf8(text::kExportTitle),
+                                                      QString::fromUtf8(text::kExportFileName),
+                                                      QString::fromUtf8(text::kPngFilter));
     if (!path.isEmpty())
         exportPng(path);
 }

@@ -41,8 +41,17 @@ MonotonicTime at(int ms)
 
 QString verdictName(Verdict verdict)
 {
-    static const char *const names[] = {"valid", "exception", "bad CRC", "short", "trailing", "mismatch", "unanswered"};
-    return QString::fromLatin1(names[static_cast<int>(verdict)]);
+    switch (verdict) {
+    case Verdict::valid: return QStringLiteral("valid");
+    case Verdict::exception: return QStringLiteral("exception");
+    case Verdict::badCrc: return QStringLiteral("bad CRC");
+    case Verdict::shortReply: return QStringLiteral("short");
+    case Verdict::trailing: return QStringLiteral("trailing");
+    case Verdict::mismatch: return QStringLiteral("mismatch");
+    case Verdict::wrongByteCount: return QStringLiteral("wrong byte count");
+    case Verdict::unanswered: return QStringLiteral("unanswered");
+    }
+    return QStringLiteral("<verdict %1>").arg(static_cast<int>(verdict));
 }
 
 } // namespace
@@ -66,10 +75,14 @@ private slots:
         QTest::newRow("two bytes after a good reply") << kQuery << kReply + " 00 FF" << Verdict::trailing;
         QTest::newRow("from another address") << kQuery << withCrc("02 03 04 01 90 00 0A") << Verdict::mismatch;
         QTest::newRow("another function") << kQuery << withCrc("01 04 04 01 90 00 0A") << Verdict::mismatch;
-        QTest::newRow("one register for two asked") << kQuery << withCrc("01 03 02 01 90") << Verdict::mismatch;
+        QTest::newRow("one register for two asked") << kQuery << withCrc("01 03 02 01 90") << Verdict::wrongByteCount;
+        QTest::newRow("wrong byte count from another address")
+            << kQuery << withCrc("02 03 02 01 90") << Verdict::mismatch;
         QTest::newRow("nothing") << kQuery << QString() << Verdict::unanswered;
         QTest::newRow("echo of a parameter write") << "01 06 0A 04 0B B8 CC 91" << "01 06 0A 04 0B B8 CC 91"
                                                    << Verdict::valid;
+        QTest::newRow("echo of a measurement query with function 6")
+            << "01 06 00 01 00 02 59 CB" << "01 06 FF 00 00 00 B9 DE" << Verdict::valid;
         QTest::newRow("six bytes of a write's echo") << "01 06 0A 04 0B B8 CC 91" << "01 06 0A 04 0B B8"
                                                      << Verdict::shortReply;
         QTest::newRow("address read from 250") << "FA 25 02 00 00 01 99 FE" << withCrc("FA 25 01 01")

@@ -85,6 +85,11 @@ private slots:
                                                      << "01 03 04 01 90 00 0A" << "400" << 400;
         QTest::newRow("measurement from register 2") << int(MeasurementQuery) << "01 03 00 02 00 02 65 CB"
                                                      << "01 03 04 00 14 00 1E" << "R2=20 R3=30" << -1;
+        // A query with a write function is answered by an echo: its bytes are no registers.
+        QTest::newRow("echo of a write from register 1") << int(MeasurementQuery) << "01 06 00 01 00 02 59 CB"
+                                                         << "01 06 FF 00 00 00" << "" << -1;
+        QTest::newRow("echo of a write from register 0") << int(MeasurementQuery) << "01 06 00 00 00 02 08 0B"
+                                                         << "01 06 04 01 90 00" << "" << -1;
         QTest::newRow("exception") << int(MeasurementQuery) << "01 04 00 00 00 02 71 CB" << "01 84 01"
                                    << "异常码 01" << -1;
         QTest::newRow("measurement from another address") << int(MeasurementQuery) << "01 03 00 00 00 02 C4 0B"
@@ -93,8 +98,11 @@ private slots:
                                          << "1.0000" << -1;
         QTest::newRow("parameter row 1") << int(ParameterRead) << "01 03 00 05 00 01 94 0B" << "01 03 02 0F A0"
                                          << "4000" << -1;
-        QTest::newRow("parameter write") << int(ParameterWrite) << "01 06 0A 04 0B B8 CC 91" << "01 06 0A 04 0B B8"
-                                         << "3000" << -1;
+        // A write shows the value it wrote as a read of its row would show it.
+        QTest::newRow("parameter write row 0") << int(ParameterWrite) << "01 06 0A 04 27 10 D1 EF"
+                                               << "01 06 0A 04 27 10" << "1.0000" << -1;
+        QTest::newRow("parameter write row 1") << int(ParameterWrite) << "01 06 0A 05 0B B8 9D 51"
+                                               << "01 06 0A 05 0B B8" << "3000" << -1;
         QTest::newRow("address read") << int(AddressRequest) << "FA 25 02 00 00 01 99 FE" << "FA 25 01 05" << "5"
                                       << -1;
         QTest::newRow("device text") << int(DeviceInformation) << "01 26 00 00 00 05 C8 0E"
@@ -111,6 +119,30 @@ private slots:
         const Exchange exchange = judged(static_cast<std::int16_t>(kind), request, reply);
         QCOMPARE(valueText(decodedValue(exchange)), value);
         QCOMPARE(co2Reading(exchange).value_or(-1), co2);
+    }
+
+    // The name in the log by the kind, and for an address request by its function.
+    void requestNames_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("request");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("measurement") << int(MeasurementQuery) << "01 03 00 00 00 02 C4 0B" << "测量";
+        QTest::newRow("measurement with function 6") << int(MeasurementQuery) << "01 06 00 00 00 02 08 0B" << "测量";
+        QTest::newRow("parameter read") << int(ParameterRead) << "01 03 00 04 00 01 C5 CB" << "读参数";
+        QTest::newRow("parameter write") << int(ParameterWrite) << "01 06 0A 04 0B B8 CC 91" << "写参数";
+        QTest::newRow("address read") << int(AddressRequest) << "FA 25 02 00 00 01 99 FE" << "读地址";
+        QTest::newRow("address change") << int(AddressRequest) << "01 06 0B 00 00 07 CA 2C" << "改地址";
+        QTest::newRow("device information") << int(DeviceInformation) << "01 26 00 00 00 05 C8 0E" << "设备信息";
+        QTest::newRow("no kind") << int(NoRequest) << "01 03 00 00 00 02 C4 0B" << "请求";
+    }
+    void requestNames()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, request);
+        QFETCH(QString, name);
+        const Exchange exchange = judged(static_cast<std::int16_t>(kind), request, "");
+        QCOMPARE(QString::fromUtf8(requestName(exchange).data()), name);
     }
 
     void rows()

@@ -31,6 +31,7 @@ namespace {
 
 const QByteArray kReply = withCrc(wire("01 03 04 01 90 00 0A")); // 400 ppm
 const QByteArray kException = withCrc(wire("01 83 02"));
+const QByteArray kOneRegister = withCrc(wire("01 03 02 01 90")); // for the two registers asked
 const char kByteOrderMark[] = "\xEF\xBB\xBF";
 
 QByteArray withBadCrc(QByteArray reply)
@@ -194,18 +195,21 @@ private slots:
         measure(withBadCrc(kReply));
         measure(kReply + wire("00 FF"));
         measure(kReply.left(4));
+        measure(kOneRegister);
         measure();
         measure(kReply);
-        QTRY_COMPARE(tool->tool.co2Tool().monitor().quality().judged(), std::uint64_t(7));
+        QTRY_COMPARE(tool->tool.co2Tool().monitor().quality().judged(), std::uint64_t(8));
 
-        QCOMPARE(shown(trend().requests), QStringLiteral("7"));
-        QCOMPARE(verdictCount(Verdict::valid), QStringLiteral("2 (28.6%)"));
-        QCOMPARE(verdictCount(Verdict::exception), QStringLiteral("1 (14.3%)"));
-        QCOMPARE(verdictCount(Verdict::badCrc), QStringLiteral("1 (14.3%)"));
-        QCOMPARE(verdictCount(Verdict::trailing), QStringLiteral("1 (14.3%)"));
-        QCOMPARE(verdictCount(Verdict::shortReply), QStringLiteral("1 (14.3%)"));
-        QCOMPARE(verdictCount(Verdict::unanswered), QStringLiteral("1 (14.3%)"));
-        QCOMPARE(shown(trend().brokenCount), QStringLiteral("3 (42.9%)"));
+        QCOMPARE(shown(trend().requests), QStringLiteral("8"));
+        QCOMPARE(verdictCount(Verdict::valid), QStringLiteral("2 (25.0%)"));
+        QCOMPARE(verdictCount(Verdict::exception), QStringLiteral("1 (12.5%)"));
+        QCOMPARE(verdictCount(Verdict::badCrc), QStringLiteral("1 (12.5%)"));
+        QCOMPARE(verdictCount(Verdict::trailing), QStringLiteral("1 (12.5%)"));
+        QCOMPARE(verdictCount(Verdict::shortReply), QStringLiteral("1 (12.5%)"));
+        QCOMPARE(verdictCount(Verdict::wrongByteCount), QStringLiteral("1 (12.5%)"));
+        QCOMPARE(verdictCount(Verdict::mismatch), QStringLiteral("0 (0.0%)"));
+        QCOMPARE(verdictCount(Verdict::unanswered), QStringLiteral("1 (12.5%)"));
+        QCOMPARE(shown(trend().brokenCount), QStringLiteral("4 (50.0%)"));
         QCOMPARE(shown(trend().minimum), QStringLiteral("400 ppm"));
         QCOMPARE(shown(trend().maximum), QStringLiteral("400 ppm"));
         QVERIFY(shown(trend().responseTimes).count(QLatin1Char('/')) == 3);
@@ -224,14 +228,15 @@ private slots:
         measure();
         tool->click(QStringLiteral("Command2")); // device information
         tool->device.deliver(withCrc(wire("02 26 0B 41 2C 42 20 20 20 20 20 20 20 20")));
-        measure(); // closes the device information exchange
+        measure(kOneRegister); // closes the device information exchange
+        measure();
         log().stop();
 
         const QStringList lines = csvLines(logPath());
         QCOMPARE(lines.value(0), QStringLiteral("时间,毫秒,请求类型,请求,回复,判定,响应时间(ms),值"));
         const QStringList rows = lines.mid(1);
-        QCOMPARE(column(rows, 2), (QStringList{"测量", "测量", "测量", "设备信息"}));
-        QCOMPARE(column(rows, 5), (QStringList{"有效", "CRC错误", "无回复", "地址或功能码不符"}));
+        QCOMPARE(column(rows, 2), (QStringList{"测量", "测量", "测量", "设备信息", "测量"}));
+        QCOMPARE(column(rows, 5), (QStringList{"有效", "CRC错误", "无回复", "地址或功能码不符", "字节数不符"}));
         QCOMPARE(rows.at(0).section(QLatin1Char(','), 7), QStringLiteral("400"));
         QCOMPARE(column(rows, 3).at(0), QStringLiteral("01 03 00 00 00 02 C4 0B"));
         QVERIFY(rows.at(0).contains(QRegularExpression(
