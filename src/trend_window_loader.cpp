@@ -9,23 +9,23 @@
 
 namespace co2 {
 
-QWidget *loadTrendWindow(const QString &moduleFolder, ExchangeMonitor &monitor, MessageBoxes &boxes,
+QWidget *loadTrendWindow(const QString &moduleFolder, ExchangeHistory &history, MessageBoxes &boxes,
                          QWidget &mainWindow)
 {
     // Never unloaded: the window it made lives as long as the program.
     QLibrary module(moduleFolder + QStringLiteral("/co2trend"));
-    using Make = QWidget *(*)(ExchangeMonitor &, MessageBoxes &, QWidget &);
+    using Make = QWidget *(*)(ExchangeHistory &, MessageBoxes &, QWidget &);
     const auto make = reinterpret_cast<Make>(module.resolve("co2_make_trend_window"));
     if (!make) {
         boxes.show(QString::fromUtf8(text::kTrendModuleMissing).arg(module.errorString()));
         return nullptr;
     }
-    return make(monitor, boxes, mainWindow);
+    return make(history, boxes, mainWindow);
 }
 
-QWidget *loadTrendWindowOfThisCopy(ExchangeMonitor &monitor, MessageBoxes &boxes, QWidget &mainWindow)
+QWidget *loadTrendWindowOfThisCopy(ExchangeHistory &history, MessageBoxes &boxes, QWidget &mainWindow)
 {
-    return loadTrendWindow(runTimeFolder(runningProgramDir(), QStringLiteral(CO2_PACKAGED_LIBDIR)), monitor, boxes,
+    return loadTrendWindow(runTimeFolder(runningProgramDir(), QStringLiteral(CO2_PACKAGED_LIBDIR)), history, boxes,
                            mainWindow);
 }
 

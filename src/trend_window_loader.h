@@ -8,15 +8,15 @@ class QWidget;
 
 namespace co2 {
 
-class ExchangeMonitor;
+class ExchangeHistory;
 class MessageBoxes;
 
 // The window made by the module in moduleFolder; nothing, after a message naming the reason, when
 // the module cannot be loaded.
-QWidget *loadTrendWindow(const QString &moduleFolder, ExchangeMonitor &monitor, MessageBoxes &boxes,
+QWidget *loadTrendWindow(const QString &moduleFolder, ExchangeHistory &history, MessageBoxes &boxes,
                          QWidget &mainWindow);
 // The same from where this copy keeps its module: the packaged library folder for an installed
 // copy, beside the program otherwise. The program's trend window maker.
-QWidget *loadTrendWindowOfThisCopy(ExchangeMonitor &monitor, MessageBoxes &boxes, QWidget &mainWindow);
+QWidget *loadTrendWindowOfThisCopy(ExchangeHistory &history, MessageBoxes &boxes, QWidget &mainWindow);
 
 } // namespace co2

@@ -5,8 +5,8 @@
 
 #include <QtGlobal>
 
-extern "C" Q_DECL_EXPORT QWidget *co2_make_trend_window(co2::ExchangeMonitor &monitor, co2::MessageBoxes &boxes,
+extern "C" Q_DECL_EXPORT QWidget *co2_make_trend_window(co2::ExchangeHistory &history, co2::MessageBoxes &boxes,
                                                         QWidget &mainWindow)
 {
-    return co2::makeTrendWindow(monitor, boxes, mainWindow);
+    return co2::makeTrendWindow(history, boxes, mainWindow);
 }

@@ -3,6 +3,7 @@
 // reading the tool's exchange monitor). Where the module is missing, opening the window says so
 // and the tool goes on. This program carries no trend window of its own, as co2tool does not.
 
+#include "app/exchange_monitor.h"
 #include "app/exchange_tools.h"
 #include "tool_fixture.h"
 #include "trend/trend_window.h"
