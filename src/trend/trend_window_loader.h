@@ -1,6 +1,6 @@
 #pragma once
-// The Linux program's trend window: made by its module, co2trend.so with QCustomPlot, loaded only
-// when the window is first opened. The program exports its own symbols for the module to use.
+// The Linux program's trend window: made by its module, the Qt plugin co2trend.so with QCustomPlot
+// (trend_window_plugin.h), loaded only when the window is first opened.
 
 #include <QString>
 
