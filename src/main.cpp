@@ -4,7 +4,6 @@
 #include "app/frm_main.h"
 #include "app/port_tools.h"
 #include "app/session_log.h"
-#include "installed_copy.h"
 #include "platform/bundled_fonts.h"
 #include "platform/console_output.h"
 #include "platform/message_box.h"
@@ -12,6 +11,7 @@
 #include "platform/settings_folder.h"
 #include "platform/stop_signals.h"
 #include "platform/style_images.h"
+#include "trend/installed_copy.h"
 
 #include <QApplication>
 
@@ -23,7 +23,7 @@
 #include "trend/trend_window_maker.h"
 constexpr auto kMakeTrendWindow = &co2::makeTrendWindow;
 #else
-#include "trend_window_loader.h"
+#include "trend/trend_window_loader.h"
 constexpr auto kMakeTrendWindow = &co2::loadTrendWindowOfThisCopy;
 #endif
 

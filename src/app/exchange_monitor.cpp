@@ -28,7 +28,7 @@ void ExchangeMonitor::requestWritten(std::int16_t kind, const Frame &frame, std:
     m_settleTimer.stop();
     if (const auto closed = m_observer.requestWritten(kind, frame, unread, at, std::chrono::system_clock::now()))
         record(*closed);
-    emit changed();
+    ++m_changes;
 }
 
 void ExchangeMonitor::serialEvent(int commEvent, std::span<const std::uint8_t> bytes, MonotonicTime at)
@@ -37,7 +37,7 @@ void ExchangeMonitor::serialEvent(int commEvent, std::span<const std::uint8_t> b
         return;
     m_observer.received(bytes, at);
     armSettle();
-    emit changed();
+    ++m_changes;
 }
 
 void ExchangeMonitor::clear()
@@ -45,7 +45,7 @@ void ExchangeMonitor::clear()
     m_observer.clearCounts();
     m_quality.clear();
     m_trend.clear();
-    emit changed();
+    ++m_changes;
 }
 
 void ExchangeMonitor::settle()
@@ -53,7 +53,7 @@ void ExchangeMonitor::settle()
     const QByteArray unread = m_unreadBytes();
     if (const auto closed = m_observer.settle(bytesOf(unread), std::chrono::steady_clock::now())) {
         record(*closed);
-        emit changed();
+        ++m_changes;
     } else {
         armSettle();
     }

@@ -3,9 +3,8 @@
 // quality and keeps the CO2 readings over time. It runs from start-up, whether a tool is open or
 // not, so that a trend opened later shows what went before.
 
+#include "app/exchange_history.h"
 #include "app/transaction_listener.h"
-#include "core/link_quality.h"
-#include "core/trend_store.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -15,7 +14,7 @@
 
 namespace co2 {
 
-class ExchangeMonitor final : public QObject, public TransactionListener {
+class ExchangeMonitor final : public QObject, public TransactionListener, public ExchangeHistory {
     Q_OBJECT
 public:
     // unreadBytes: the bytes waiting in the port's buffer, left there.
@@ -25,16 +24,15 @@ public:
                         MonotonicTime at) override;
     void serialEvent(int commEvent, std::span<const std::uint8_t> bytes, MonotonicTime at) override;
 
-    const TrendStore &trend() const { return m_trend; }
-    const LinkQuality &quality() const { return m_quality; }
-    std::uint64_t requests() const { return m_observer.requests(); }
-    std::uint64_t lateReplies() const { return m_observer.lateReplies(); }
-    // Clears the readings and the counts; an exchange under way is still judged when it ends.
-    void clear();
+    const TrendStore &trend() const override { return m_trend; }
+    const LinkQuality &quality() const override { return m_quality; }
+    std::uint64_t requests() const override { return m_observer.requests(); }
+    std::uint64_t lateReplies() const override { return m_observer.lateReplies(); }
+    std::uint64_t changes() const override { return m_changes; }
+    void clear() override;
 
 signals:
     void judged(const co2::Exchange &exchange);
-    void changed();
 
 private:
     void settle();
@@ -46,6 +44,7 @@ private:
     LinkQuality m_quality;
     TrendStore m_trend;
     QTimer m_settleTimer;
+    std::uint64_t m_changes = 0;
 };
 
 } // namespace co2

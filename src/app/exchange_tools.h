@@ -11,17 +11,18 @@ class QWidget;
 
 namespace co2 {
 
+class ExchangeHistory;
 class ExchangeMonitor;
 class frmMain;
 class MessageBoxes;
 class SessionLog;
 class ToolsMenu;
 
-// Makes the trend window ("趋势与统计") on the monitor, in the main window's font and background
-// and owned by it; nothing, after a message, when it cannot be made. The program hands it in:
-// the window lives above this library (src/trend), built directly where the program carries it,
-// loaded from a module where it does not (the Linux program).
-using TrendWindowMaker = std::function<QWidget *(ExchangeMonitor &, MessageBoxes &, QWidget &mainWindow)>;
+// Makes the trend window ("趋势与统计") on the monitor's history, in the main window's font and
+// background and owned by it; nothing, after a message, when it cannot be made. The program hands
+// it in: the window lives above this library (src/trend), built directly where the program carries
+// it, loaded from a module where it does not (the Linux program).
+using TrendWindowMaker = std::function<QWidget *(ExchangeHistory &, MessageBoxes &, QWidget &mainWindow)>;
 
 class ExchangeTools final : public QObject {
     Q_OBJECT

@@ -22,6 +22,8 @@ struct MessageBox {
     bool operator==(const MessageBox &) const = default;
 };
 
+// Inline apart from present(): a module of its own (the Linux program's trend window) shows its
+// boxes through the program's with none of this library's symbols.
 class MessageBoxes {
 public:
     virtual ~MessageBoxes() = default;
@@ -36,6 +38,17 @@ protected:
 private:
     int m_open = 0;
 };
+
+inline void MessageBoxes::show(const QString &text, const QString &title, BoxIcon icon)
+{
+    const MessageBox box{text, title.isEmpty() ? kApplicationTitle : title, icon};
+    struct OpenWhileAlive {
+        int &open;
+        explicit OpenWhileAlive(int &counter) : open(counter) { ++open; }
+        ~OpenWhileAlive() { --open; }
+    } openWhileAlive(m_open);
+    present(box);
+}
 
 class ModalMessageBoxes final : public MessageBoxes {
 public:

@@ -1,6 +1,6 @@
 #include "trend/trend_window.h"
 
-#include "app/exchange_monitor.h"
+#include "app/exchange_history.h"
 #include "core/exchange_values.h"
 #include "core/texts.h"
 #include "platform/message_box.h"
@@ -79,8 +79,8 @@ QLabel *figure(QGridLayout *grid, int row, int column, const QString &caption)
 
 } // namespace
 
-TrendWindow::TrendWindow(ExchangeMonitor &monitor, MessageBoxes &boxes, const QWidget &style, QWidget *parent)
-    : QWidget(parent, Qt::Window), m_monitor(monitor), m_boxes(boxes)
+TrendWindow::TrendWindow(ExchangeHistory &history, MessageBoxes &boxes, const QWidget &style, QWidget *parent)
+    : QWidget(parent, Qt::Window), m_history(history), m_boxes(boxes)
 {
     setObjectName(QStringLiteral("TrendWindow"));
     setWindowTitle(QString::fromUtf8(text::kTrendTitle));
@@ -182,10 +182,9 @@ TrendWindow::TrendWindow(ExchangeMonitor &monitor, MessageBoxes &boxes, const QW
 
     m_repaint.setInterval(kRepaintMs);
     connect(&m_repaint, &QTimer::timeout, this, [this] {
-        if (m_stale)
+        if (m_history.changes() != m_shownChanges)
             refresh();
     });
-    connect(&monitor, &ExchangeMonitor::changed, this, [this] { m_stale = true; });
     connect(spanChoice, &QComboBox::currentIndexChanged, this, [this] {
         rebuildPlot();
         refresh();
@@ -194,7 +193,7 @@ TrendWindow::TrendWindow(ExchangeMonitor &monitor, MessageBoxes &boxes, const QW
         connect(limit, &QDoubleSpinBox::valueChanged, this, &TrendWindow::refresh);
     connect(stableSeconds, &QSpinBox::valueChanged, this, &TrendWindow::refresh);
     connect(clearButton, &QPushButton::clicked, this, [this] {
-        m_monitor.clear();
+        m_history.clear();
         rebuildPlot();
         refresh();
     });
@@ -223,10 +222,10 @@ StabilityLimits TrendWindow::stabilityLimits() const
 
 void TrendWindow::refresh()
 {
-    m_stale = false;
+    m_shownChanges = m_history.changes();
     const std::int64_t now = nowMs();
     extendPlot();
-    const TrendStore &store = m_monitor.trend();
+    const TrendStore &store = m_history.trend();
     const auto from = spanStartMs(now);
     if (from) {
         m_graph->data()->removeBefore(plotKey(*from));
@@ -252,7 +251,7 @@ void TrendWindow::refresh()
 
 void TrendWindow::rebuildPlot()
 {
-    const TrendStore &store = m_monitor.trend();
+    const TrendStore &store = m_history.trend();
     const auto from = spanStartMs(nowMs()).value_or(std::numeric_limits<std::int64_t>::min());
     QVector<QCPGraphData> points;
     if (showsEverything()) {
@@ -275,7 +274,7 @@ void TrendWindow::rebuildPlot()
 
 void TrendWindow::extendPlot()
 {
-    const TrendStore &store = m_monitor.trend();
+    const TrendStore &store = m_history.trend();
     const std::uint64_t fresh = store.added() - m_plottedSamples;
     const bool bucketsChanged = showsEverything() && store.older().size() != m_plottedBuckets;
     if (store.added() < m_plottedSamples || fresh > store.recent().size() || bucketsChanged) {
@@ -290,7 +289,7 @@ void TrendWindow::extendPlot()
 
 void TrendWindow::updateFigures(std::int64_t now)
 {
-    const TrendStore &store = m_monitor.trend();
+    const TrendStore &store = m_history.trend();
     const auto from = spanStartMs(now).value_or(std::numeric_limits<std::int64_t>::min());
     if (const auto statistics = spanStatistics(store, from)) {
         minimum->setText(ppm(statistics->min, 0));
@@ -308,18 +307,18 @@ void TrendWindow::updateFigures(std::int64_t now)
             label->setText(QString::fromUtf8(text::kNoFigure));
     }
 
-    const LinkQuality &quality = m_monitor.quality();
+    const LinkQuality &quality = m_history.quality();
     const auto share = [&quality](std::uint64_t count) {
         if (quality.judged() == 0)
             return QString::number(count);
         return QStringLiteral("%1 (%2%)").arg(count).arg(100.0 * static_cast<double>(count)
                                                               / static_cast<double>(quality.judged()), 0, 'f', 1);
     };
-    requests->setText(QString::number(m_monitor.requests()));
+    requests->setText(QString::number(m_history.requests()));
     for (int verdict = 0; verdict < kVerdictCount; ++verdict)
         verdictCounts[verdict]->setText(share(quality.count(static_cast<Verdict>(verdict))));
     brokenCount->setText(share(quality.broken()));
-    lateReplies->setText(QString::number(m_monitor.lateReplies()));
+    lateReplies->setText(QString::number(m_history.lateReplies()));
     if (const auto times = quality.responseTimes())
         responseTimes->setText(QStringLiteral("%1 / %2 / %3 / %4")
                                    .arg(milliseconds(times->min), milliseconds(times->median),

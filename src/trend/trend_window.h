@@ -1,7 +1,8 @@
 #pragma once
 // "趋势与统计": the CO2 concentration over wall-clock time with the value under the cursor, the
 // statistics of the chosen span with the stability verdict, and the link's quality. It only
-// reads what the exchange monitor gathered; it repaints at most once a second while shown.
+// reads what the exchange monitor gathered (its history); it repaints at most once a second while
+// shown, when the history changed.
 
 #include "core/exchange_observer.h"
 #include "core/trend_statistics.h"
@@ -23,14 +24,14 @@ class QSpinBox;
 
 namespace co2 {
 
-class ExchangeMonitor;
+class ExchangeHistory;
 class MessageBoxes;
 
 class TrendWindow final : public QWidget {
     Q_OBJECT
 public:
     // style: the main window, whose font and background this window takes.
-    TrendWindow(ExchangeMonitor &monitor, MessageBoxes &boxes, const QWidget &style, QWidget *parent = nullptr);
+    TrendWindow(ExchangeHistory &history, MessageBoxes &boxes, const QWidget &style, QWidget *parent = nullptr);
 
     // Brings the plot and the figures up to date now.
     void refresh();
@@ -65,12 +66,12 @@ private:
     void hideTracer();
     void chooseExportFile();
 
-    ExchangeMonitor &m_monitor;
+    ExchangeHistory &m_history;
     MessageBoxes &m_boxes;
     QCPGraph *m_graph = nullptr;
     QCPItemTracer *m_tracer = nullptr;
     QTimer m_repaint;
-    bool m_stale = true;
+    std::uint64_t m_shownChanges = 0; // the history's count of changes when last refreshed
     std::size_t m_plottedBuckets = 0;
     std::uint64_t m_plottedSamples = 0;
 };

@@ -4,9 +4,9 @@
 
 namespace co2 {
 
-QWidget *makeTrendWindow(ExchangeMonitor &monitor, MessageBoxes &boxes, QWidget &mainWindow)
+QWidget *makeTrendWindow(ExchangeHistory &history, MessageBoxes &boxes, QWidget &mainWindow)
 {
-    return new TrendWindow(monitor, boxes, mainWindow, &mainWindow);
+    return new TrendWindow(history, boxes, mainWindow, &mainWindow);
 }
 
 } // namespace co2

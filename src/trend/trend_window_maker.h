@@ -7,10 +7,10 @@ class QWidget;
 
 namespace co2 {
 
-class ExchangeMonitor;
+class ExchangeHistory;
 class MessageBoxes;
 
 // mainWindow: the window whose font and background it takes, and its parent.
-QWidget *makeTrendWindow(ExchangeMonitor &monitor, MessageBoxes &boxes, QWidget &mainWindow);
+QWidget *makeTrendWindow(ExchangeHistory &history, MessageBoxes &boxes, QWidget &mainWindow);
 
 } // namespace co2
