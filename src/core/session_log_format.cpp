@@ -2,6 +2,7 @@
 
 #include "core/exchange_values.h"
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 
@@ -17,11 +18,19 @@ std::string hexBytes(std::span<const std::uint8_t> bytes)
     return text;
 }
 
+// With a decimal point whatever the locale: a decimal comma would add a field.
 std::string milliseconds(std::chrono::nanoseconds time)
 {
     char text[32];
-    std::snprintf(text, sizeof text, "%.1f", static_cast<double>(time.count()) / 1e6);
-    return text;
+    const auto end = std::to_chars(text, text + sizeof text, static_cast<double>(time.count()) / 1e6,
+                                   std::chars_format::fixed, 1).ptr;
+    return {text, end};
+}
+
+// The characters a spreadsheet takes as the start of a formula (or, tab and CR, uses to hide one).
+bool startsLikeAFormula(std::string_view text)
+{
+    return !text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos;
 }
 
 } // namespace
@@ -38,10 +47,11 @@ std::string isoDateTime(const LocalDateTime &time)
 
 std::string csvField(std::string_view text)
 {
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos)
-        return std::string(text);
+    const std::string field = startsLikeAFormula(text) ? "'" + std::string(text) : std::string(text);
+    if (field.find_first_of(",\"\r\n") == std::string::npos)
+        return field;
     std::string quoted = "\"";
-    for (const char c : text) {
+    for (const char c : field) {
         if (c == '"')
             quoted += '"';
         quoted += c;
