@@ -81,14 +81,23 @@ void SessionLog::write(const Exchange &exchange)
 
 bool SessionLog::writeAndFlush(const QByteArray &bytes)
 {
-    if (m_file.write(bytes) == bytes.size() && m_file.flush()) {
+    // A write the system cuts short gives no reason; the next one, refused, gives it.
+    qint64 written = 0;
+    while (written < bytes.size()) {
+        const qint64 part = m_file.write(bytes.constData() + written, bytes.size() - written);
+        if (part <= 0)
+            break;
+        written += part;
+    }
+    if (written == bytes.size() && m_file.flush()) {
         m_goodSize = m_file.size();
         return true;
     }
+    const QString reason = m_file.errorString(); // before cutting off, which sets its own
     // A row cut off by a full disk would end the file in half a row.
     m_file.resize(m_goodSize);
     fail(QStringLiteral("写入记录文件“%1”失败：%2。记录已停止，已写入的行保留在文件中。")
-             .arg(QDir::toNativeSeparators(m_file.fileName()), m_file.errorString()));
+             .arg(QDir::toNativeSeparators(m_file.fileName()), reason));
     return false;
 }
 

@@ -19,6 +19,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cerrno>
+#include <cstring>
+
 #ifdef Q_OS_UNIX
 #include <csignal>
 #include <sys/resource.h>
@@ -262,18 +265,25 @@ private slots:
         QCOMPARE(tool->window().txtValue(0)->text(), QStringLiteral("400"));
     }
 
+    void diskFillingUpStopsTheLogOnce_data()
+    {
+        QTest::addColumn<int>("room"); // bytes the disk still takes after the first row
+        QTest::newRow("room for part of a row") << 20;
+        QTest::newRow("no room at all") << 0;
+    }
     void diskFillingUpStopsTheLogOnce()
     {
 #ifndef Q_OS_UNIX
         QSKIP("A full disk is simulated with a file size limit, which only POSIX systems have.");
 #else
+        QFETCH(int, room);
         QVERIFY(log().start(logPath()));
         measure(kReply);
         measure(kReply); // the first row is written
         const QStringList before = csvLines(logPath());
         QCOMPARE(before.size(), 2);
         {
-            const FileSizeLimit full(QFileInfo(logPath()).size() + 20);
+            const FileSizeLimit full(QFileInfo(logPath()).size() + room);
             measure(kReply);
             measure(kReply);
             measure(kReply);
@@ -282,6 +292,9 @@ private slots:
         QVERIFY(!log().isActive());
         QCOMPARE(csvLines(logPath()), before); // no half row after the good ones
         QCOMPARE(tool->device.sent.size(), 5);
+        // The write's own reason, not what cutting off the half row left behind.
+        const QString reason = QString::fromLocal8Bit(std::strerror(EFBIG));
+        QVERIFY2(tool->boxes().shown.front().text.contains(reason), qPrintable(tool->boxes().shown.front().text));
 #endif
     }
 
