@@ -107,7 +107,7 @@ void SessionLog::fail(const QString &message)
     m_file.close();
     if (wasActive)
         emit activeChanged(false);
-    QMetaObject::invokeMethod(this, [this, message] { m_boxes.show(message); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [this, message] { m_boxes.showWithoutWaiting(message); }, Qt::QueuedConnection);
 }
 
 } // namespace co2

@@ -1,7 +1,7 @@
 #pragma once
 // The session log: one CSV row per judged exchange, each flushed as it is written. A file that
-// cannot be opened or written (a full disk) is reported once; the run goes on without the log and
-// the rows written so far stay in the file.
+// cannot be opened or written (a full disk) is reported once, in a box that leaves the run going;
+// the run goes on without the log and the rows written so far stay in the file.
 
 #include "core/exchange_observer.h"
 
@@ -33,7 +33,7 @@ private:
     void write(const Exchange &exchange);
     bool writeAndFlush(const QByteArray &bytes);
     // Closes the file and shows the message once the current handler has returned, so that no
-    // message box opens in the middle of a send.
+    // message box opens in the middle of a send; the box does not hold a cyclic run.
     void fail(const QString &message);
 
     MessageBoxes &m_boxes;

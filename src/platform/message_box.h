@@ -27,11 +27,15 @@ public:
     virtual ~MessageBoxes() = default;
     // Shows the box and returns once it has been closed. An empty title gives kApplicationTitle.
     void show(const QString &text, const QString &title = {}, BoxIcon icon = BoxIcon::None);
+    // Shows the box and returns at once, leaving it up: for a report that must not hold what
+    // runs (a box shown by show() holds a cyclic run until it is closed). It does not count as open.
+    void showWithoutWaiting(const QString &text, const QString &title = {}, BoxIcon icon = BoxIcon::None);
     // True while a box is open (a modal box runs a nested event loop: timers still tick).
     bool isOpen() const { return m_open > 0; }
 
 protected:
     virtual void present(const MessageBox &box) = 0;
+    virtual void presentWithoutWaiting(const MessageBox &box) = 0;
 
 private:
     int m_open = 0;
@@ -44,6 +48,7 @@ public:
 
 protected:
     void present(const MessageBox &box) override;
+    void presentWithoutWaiting(const MessageBox &box) override;
 
 private:
     QWidget *m_parent;

@@ -298,6 +298,24 @@ private slots:
 #endif
     }
 
+    // The box about the log is up while the run goes on: a tick while it is shown still sends (a
+    // box the run waited for would hold every tick until OK).
+    void runGoesOnWhileTheLogFailureIsShown()
+    {
+        frmMain &w = tool->window();
+        w.txtTimerSet->setText(QStringLiteral("60000")); // the timer itself does not tick in the test
+        tool->click(QStringLiteral("cmdOneM"));
+        qsizetype sentWhileShown = -1;
+        tool->boxes().onShow = [&](const MessageBox &) {
+            const qsizetype before = tool->device.sent.size();
+            emit w.Timer2->Timer();
+            sentWhileShown = tool->device.sent.size() - before;
+        };
+        QVERIFY(!log().start(QStringLiteral("/nonexistent-folder/记录.csv")));
+        QTRY_COMPARE(tool->boxes().shown.size(), 1);
+        QCOMPARE(sentWhileShown, qsizetype(1));
+    }
+
     void exportOfThePlot()
     {
         measure(kReply);
