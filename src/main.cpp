@@ -41,6 +41,7 @@ QStringList argumentsOf(int argc, char *argv[])
 
 int main(int argc, char *argv[])
 {
+    co2::keepRunningOnBrokenPipes();
     // An answer on the console starts no window system, so it works without a display.
     const bool window = co2::startsWindow(argumentsOf(argc, argv));
     // Fonts are found before the first control asks for one; an installed copy keeps its own

@@ -61,8 +61,11 @@ void ExchangeTools::toggleLog()
     }
     const QString suggested = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
                                   .filePath(QDateTime::currentDateTime().toString(QStringLiteral("'记录-'yyyyMMdd-hhmmss'.csv'")));
+    // The log itself continues a log of its own and refuses any other file: Qt's question about
+    // replacing the file (in English) would offer what never happens.
     const QString path = QFileDialog::getSaveFileName(&m_window, QStringLiteral("开始记录"), suggested,
-                                                      QStringLiteral("CSV 文件 (*.csv)"));
+                                                      QStringLiteral("CSV 文件 (*.csv)"), nullptr,
+                                                      QFileDialog::DontConfirmOverwrite);
     if (!path.isEmpty())
         m_log->start(path);
 }

@@ -186,4 +186,12 @@ inline constexpr char kStopLogEntry[] = "停止记录";
 // The trend window's module could not be loaded: %1 the loader's reason.
 inline constexpr char kTrendModuleMissing[] = "无法打开趋势窗口：%1";
 
+// Why the session log refuses a file: the reason in its message that the file cannot be opened.
+inline constexpr char kLogPipeWithoutReader[] = "这是一个没有读取端的管道（FIFO）";
+inline constexpr char kLogNotAFile[] = "它不是普通文件、终端或有读取端的管道";
+inline constexpr char kLogOtherContent[] = "该文件已有内容，但不是本工具的记录文件；为保留其内容，没有写入";
+inline constexpr char kLogHeldElsewhere[] = "另一个正在运行的本工具正在写入该文件";
+// The rows written could not be put onto the disk: %1 the file, %2 the system's reason.
+inline constexpr char kLogNotSynced[] = "记录文件“%1”未能写入磁盘：%2。记录已停止，最后约一秒的行可能丢失。";
+
 } // namespace co2::text
