@@ -42,7 +42,8 @@ QStringList argumentsOf(int argc, char *argv[])
 int main(int argc, char *argv[])
 {
     co2::keepRunningOnBrokenPipes();
-    // An answer on the console starts no window system, so it works without a display.
+    // The whole command line is read first: an answer on the console (the help, the version, the
+    // port map, a usage error) starts no window system, so it works without a display.
     const bool window = co2::startsWindow(argumentsOf(argc, argv));
     // Fonts are found before the first control asks for one; an installed copy keeps its own
     // with its data, any other copy beside the program.

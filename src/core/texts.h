@@ -186,6 +186,10 @@ inline constexpr char kStopLogEntry[] = "停止记录";
 // The trend window's module could not be loaded: %1 the loader's reason.
 inline constexpr char kTrendModuleMissing[] = "无法打开趋势窗口：%1";
 
+// The command line's --log followed by an option where its file should be: %1 that option.
+inline constexpr char kLogOptionForFile[] =
+    "The option --log needs a file, not '%1' (a file whose name starts with - is written ./-name).";
+
 // Why the session log refuses a file: the reason in its message that the file cannot be opened.
 inline constexpr char kLogPipeWithoutReader[] = "这是一个没有读取端的管道（FIFO）";
 inline constexpr char kLogNotAFile[] = "它不是普通文件、终端或有读取端的管道";
