@@ -125,13 +125,27 @@ std::vector<PortLinkEntry> portLinks(const QString &programDir)
     std::vector<PortLinkEntry> links;
     if (!portLinksSupported())
         return links;
+#ifndef Q_OS_WIN
+    // Every kind of entry: the tool opens whatever takes the name in place of the built-in port.
     const QDir ports(portsDir(programDir));
-    for (const QFileInfo &entry : ports.entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot, QDir::Name)) {
+    for (const QFileInfo &entry : ports.entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Name)) {
         const auto port = linkPortNumber(entry.fileName().toStdString());
-        if (!port || !entry.isSymLink())
+        if (!port)
             continue;
-        links.push_back({*port, toStd(entry.symLinkTarget()), toStd(entry.canonicalFilePath())});
+        if (!entry.isSymLink()) {
+            links.push_back({*port, {}, {}, PortEntryKind::notALink});
+            continue;
+        }
+        PortLinkEntry link{*port, toStd(entry.symLinkTarget()), toStd(entry.canonicalFilePath())};
+        struct stat info{};
+        if (::stat(QFile::encodeName(entry.absoluteFilePath()).constData(), &info) != 0 && errno == ELOOP) {
+            link.kind = PortEntryKind::loop;
+            link.resolved.clear(); // what Qt makes of a loop is no device
+        }
+        link.permissionDenied = !link.resolved.empty() && accessDenied(QString::fromStdString(link.resolved));
+        links.push_back(std::move(link));
     }
+#endif
     std::sort(links.begin(), links.end(), [](const PortLinkEntry &a, const PortLinkEntry &b) { return a.port < b.port; });
     return links;
 }
