@@ -60,6 +60,8 @@ int main(int argc, char *argv[])
     // comm.set and the ports/ links: beside the program, or per user for an installed copy.
     const co2::SettingsFolder settings =
         co2::chooseSettingsFolder(QCoreApplication::applicationDirPath(), QStringLiteral(CO2_PACKAGED_BINDIR));
+    if (!settings.notice.isEmpty())
+        co2::writeToConsole(settings.notice + QLatin1Char('\n'), true);
     const co2::CommandLine commandLine = co2::parseCommandLine(QCoreApplication::arguments(), settings.path);
     if (!commandLine.options) {
         co2::writeToConsole(commandLine.message, commandLine.exitCode != 0);

@@ -189,6 +189,10 @@ inline constexpr char kStopLogEntry[] = "停止记录";
 // The trend window's module could not be loaded: %1 the loader's reason.
 inline constexpr char kTrendModuleMissing[] = "无法打开趋势窗口：%1";
 
+// An installed copy run by a user without a home (neither HOME nor the user database names one):
+// %1 the program folder, where the settings are kept instead.
+inline constexpr char kNoHomeFolder[] = "找不到用户的主目录（HOME 未设置，用户数据库中也没有）：串口设置改存在程序文件夹 %1 中。";
+
 // The command line's --log followed by an option where its file should be: %1 that option.
 inline constexpr char kLogOptionForFile[] =
     "The option --log needs a file, not '%1' (a file whose name starts with - is written ./-name).";
