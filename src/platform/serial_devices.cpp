@@ -202,17 +202,29 @@ SerialDeviceWatcher::SerialDeviceWatcher(const QString &programDir, QObject *par
     watchWhatExists();
 }
 
-// Folders that appear later (the first USB adapter creates /dev/serial/by-id, the first map
-// ports/) are watched from their parent until they exist.
+// Folders that appear later (the first USB adapter creates /dev/serial/by-id, the first save of a
+// fresh per-user install the settings folder, the first map ports/) are watched for through the
+// nearest folder above them that exists, until they exist themselves.
 void SerialDeviceWatcher::watchWhatExists()
 {
-    QStringList wanted;
     if (!portLinksSupported())
         return;
-    wanted << QStringLiteral("/dev") << QStringLiteral("/dev/serial") << kStableNames << m_programDir
-           << portsDir(m_programDir);
+    QStringList wanted;
+    for (QString folder : {QStringLiteral("/dev"), QStringLiteral("/dev/serial"), kStableNames, m_programDir,
+                           portsDir(m_programDir)}) {
+        folder = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+        while (!QFileInfo(folder).isDir() && QFileInfo(folder).path() != folder)
+            folder = QFileInfo(folder).path();
+        if (!wanted.contains(folder))
+            wanted << folder;
+    }
+    const QStringList watched = m_watcher.directories();
+    for (const QString &folder : watched) {
+        if (!wanted.contains(folder))
+            m_watcher.removePath(folder);
+    }
     for (const QString &folder : wanted) {
-        if (QFileInfo(folder).isDir() && !m_watcher.directories().contains(folder))
+        if (!watched.contains(folder))
             m_watcher.addPath(folder);
     }
 }

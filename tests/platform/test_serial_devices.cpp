@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -112,6 +113,22 @@ private slots:
         QVERIFY(!unmapPort(programDir.path(), 4).isEmpty());
         QVERIFY(QFile(path).open(QIODevice::ReadOnly));
         QCOMPARE(QFile(path).size(), 4);
+    }
+
+    // A settings folder made after start (the first save or map of a fresh per-user install): it,
+    // and the links made in it afterwards, are noticed.
+    void watcherFollowsASettingsFolderMadeLater()
+    {
+        QTemporaryDir parent;
+        const QString programDir = parent.filePath(QStringLiteral("co2tool"));
+        SerialDeviceWatcher watcher(programDir);
+        QSignalSpy changed(&watcher, &SerialDeviceWatcher::changed);
+        QVERIFY(QDir().mkdir(programDir));
+        QVERIFY(changed.wait());
+        QCOMPARE(mapPort(programDir, 3, QStringLiteral("/dev/null")), QString()); // makes ports/ too
+        QVERIFY(changed.wait());
+        QVERIFY(QFile::link(QStringLiteral("/dev/null"), QDir(programDir).filePath(QStringLiteral("ports/COM4"))));
+        QVERIFY(changed.wait());
     }
 
     void deviceThisUserMayUseHasNoHint()
