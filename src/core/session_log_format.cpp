@@ -1,8 +1,8 @@
 #include "core/session_log_format.h"
 
+#include "core/convert.h"
 #include "core/exchange_values.h"
 
-#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 
@@ -21,10 +21,7 @@ std::string hexBytes(std::span<const std::uint8_t> bytes)
 // With a decimal point whatever the locale: a decimal comma would add a field.
 std::string milliseconds(std::chrono::nanoseconds time)
 {
-    char text[32];
-    const auto end = std::to_chars(text, text + sizeof text, static_cast<double>(time.count()) / 1e6,
-                                   std::chars_format::fixed, 1).ptr;
-    return {text, end};
+    return formatFixed(static_cast<double>(time.count()) / 1e6, 1);
 }
 
 // The characters a spreadsheet takes as the start of a formula (or, tab and CR, uses to hide one).
