@@ -3,8 +3,8 @@
 #include "app/exchange_monitor.h"
 #include "core/exchange_values.h"
 #include "core/session_log_format.h"
-#include "platform/code_page.h"
 #include "core/texts.h"
+#include "platform/code_page.h"
 #include "platform/message_box.h"
 
 #include <QDateTime>

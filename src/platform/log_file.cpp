@@ -36,7 +36,7 @@ std::variant<LogFileKind, QString> openForAppending(QFile &file, const QString &
                               : qt_error_string(errno);
     }
     struct stat info{};
-    LogFileKind kind = LogFileKind::regular;
+    LogFileKind kind{};
     if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
         kind = LogFileKind::regular;
     } else if (::isatty(fd)) {

@@ -17,8 +17,9 @@ enum class LogFileKind {
               // makes the write fail rather than hold the tool
 };
 
-// Opens path in file for unbuffered appending, creating it when missing. Anything but a regular
-// file, a terminal or a pipe with a reader is refused; the text says why.
+// Opens path in file for appending, creating it when missing; unbuffered, so that each row goes to
+// the system in one write and a failed one can be cut off again. Anything but a regular file, a
+// terminal or a pipe with a reader is refused; the text says why.
 std::variant<LogFileKind, QString> openForAppending(QFile &file, const QString &path);
 
 // Puts what was written to the open regular file onto the disk; the reason when the system refuses.
