@@ -69,6 +69,9 @@ int main(int argc, char *argv[])
     }
     if (commandLine.options->ports)
         return co2::printPortMap(settings.path);
+    // From here on, so that a stop signal while the tool starts also ends it through the event loop
+    // (the port closed, the session log synced and its lock let go of).
+    co2::quitOnStopSignals(*app);
 
     const auto port = co2::createSerialFacility(settings.path);
     co2::ModalMessageBoxes boxes;
@@ -78,6 +81,5 @@ int main(int argc, char *argv[])
         tool.exchangeTools().sessionLog().start(commandLine.options->logFile);
     tool.load();
     tool.window().show();
-    co2::quitOnStopSignals(*app);
     return app->exec();
 }
