@@ -41,7 +41,9 @@ QStringList argumentsOf(int argc, char *argv[])
 
 int main(int argc, char *argv[])
 {
-    // An answer on the console starts no window system, so it works without a display.
+    co2::keepRunningOnBrokenPipes();
+    // The whole command line is read first: an answer on the console (the help, the version, the
+    // port map, a usage error) starts no window system, so it works without a display.
     const bool window = co2::startsWindow(argumentsOf(argc, argv));
     // Fonts are found before the first control asks for one; an installed copy keeps its own
     // with its data, any other copy beside the program.
@@ -58,6 +60,8 @@ int main(int argc, char *argv[])
     // comm.set and the ports/ links: beside the program, or per user for an installed copy.
     const co2::SettingsFolder settings =
         co2::chooseSettingsFolder(QCoreApplication::applicationDirPath(), QStringLiteral(CO2_PACKAGED_BINDIR));
+    if (!settings.notice.isEmpty())
+        co2::writeToConsole(settings.notice + QLatin1Char('\n'), true);
     const co2::CommandLine commandLine = co2::parseCommandLine(QCoreApplication::arguments(), settings.path);
     if (!commandLine.options) {
         co2::writeToConsole(commandLine.message, commandLine.exitCode != 0);
@@ -65,6 +69,9 @@ int main(int argc, char *argv[])
     }
     if (commandLine.options->ports)
         return co2::printPortMap(settings.path);
+    // From here on, so that a stop signal while the tool starts also ends it through the event loop
+    // (the port closed, the session log synced and its lock let go of).
+    co2::quitOnStopSignals(*app);
 
     const auto port = co2::createSerialFacility(settings.path);
     co2::ModalMessageBoxes boxes;
@@ -74,6 +81,5 @@ int main(int argc, char *argv[])
         tool.exchangeTools().sessionLog().start(commandLine.options->logFile);
     tool.load();
     tool.window().show();
-    co2::quitOnStopSignals(*app);
     return app->exec();
 }

@@ -6,7 +6,6 @@
 #include <QCoreApplication>
 #include <QDir>
 
-#include <algorithm>
 #include <vector>
 
 namespace co2 {
@@ -48,6 +47,22 @@ std::vector<OptionEntry> optionTable()
     };
 }
 
+// Qt's own options, which the window's application object takes out of the arguments before the
+// tool reads them: known here so that the whole command line can be read before it exists.
+QList<QCommandLineOption> qtOptions()
+{
+    QList<QCommandLineOption> options;
+    for (const char *name : {"platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry", "geometry",
+                             "qwindowtitle", "title", "qwindowicon", "icon", "session", "style", "stylesheet",
+                             "display", "name", "visual", "qmljsdebugger"})
+        options.append(QCommandLineOption(QString::fromLatin1(name), QString(), QStringLiteral("value")));
+    for (const char *name : {"reverse", "testability", "widgetcount", "qdevel", "qdebug", "nograb", "dograb", "sync"})
+        options.append(QCommandLineOption(QString::fromLatin1(name)));
+    for (QCommandLineOption &option : options)
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+    return options;
+}
+
 QString description(const QString &settingsFolder)
 {
     return QString::fromUtf8(text::kApplicationTitle)
@@ -55,10 +70,6 @@ QString description(const QString &settingsFolder)
                          "Settings (comm.set and the ports/ links) are kept in %1")
               .arg(QDir::toNativeSeparators(settingsFolder));
 }
-
-// The options that are answered on the console.
-const QStringList kConsoleOptions = {QStringLiteral("-h"), QStringLiteral("--help"), QStringLiteral("--help-all"),
-                                     QStringLiteral("-v"), QStringLiteral("--version"), QStringLiteral("--ports")};
 
 CommandLine failure(const QString &error)
 {
@@ -71,16 +82,18 @@ CommandLine failure(const QString &error)
 CommandLine parseCommandLine(const QStringList &arguments, const QString &settingsFolder)
 {
     QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions); // -platform, as Qt spells it
     parser.setApplicationDescription(description(settingsFolder));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
     const std::vector<OptionEntry> table = optionTable();
     for (const OptionEntry &entry : table)
         parser.addOption(entry.option);
+    parser.addOptions(qtOptions());
 
     if (!parser.parse(arguments))
         return failure(parser.errorText());
-    if (parser.isSet(help))
+    if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all")))
         return {std::nullopt, parser.helpText(), 0};
     if (parser.isSet(version)) {
         return {std::nullopt,
@@ -94,13 +107,16 @@ CommandLine parseCommandLine(const QStringList &arguments, const QString &settin
     CommandLineOptions options;
     for (const OptionEntry &entry : table)
         entry.store(options, parser, entry.option);
+    // "--log --ports" is a forgotten file name rather than a file called --ports.
+    if (options.logFile.startsWith(QLatin1Char('-')))
+        return failure(QString::fromUtf8(text::kLogOptionForFile).arg(options.logFile));
     return {options, QString(), 0};
 }
 
 bool startsWindow(const QStringList &arguments)
 {
-    return std::none_of(arguments.begin(), arguments.end(),
-                        [](const QString &argument) { return kConsoleOptions.contains(argument); });
+    const CommandLine line = parseCommandLine(arguments, QString());
+    return line.options && !line.options->ports;
 }
 
 } // namespace co2

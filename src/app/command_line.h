@@ -24,8 +24,9 @@ struct CommandLine {
 // settingsFolder: the folder the help names as the one holding comm.set and ports/.
 CommandLine parseCommandLine(const QStringList &arguments, const QString &settingsFolder);
 
-// False when the arguments ask for an answer on the console (--help, --version, --ports), which needs no
-// window system: decided before the application object exists, so it works without a display.
+// False when the arguments ask for an answer on the console (--help, --version, --ports, a usage
+// error), which needs no window system: the whole command line is read before any application
+// object exists, Qt's own options (-platform, -style…) included, so it works without a display.
 bool startsWindow(const QStringList &arguments);
 
 } // namespace co2

@@ -61,8 +61,11 @@ void ExchangeTools::toggleLog()
     }
     const QString name = QDateTime::currentDateTime().toString(QString::fromUtf8(text::kLogFileName));
     const QString suggested = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(name);
+    // The log itself continues a log of its own and refuses any other file: Qt's question about
+    // replacing the file (in English) would offer what never happens.
     const QString path = QFileDialog::getSaveFileName(&m_window, QString::fromUtf8(text::kStartLogTitle), suggested,
-                                                      QString::fromUtf8(text::kCsvFilter));
+                                                      QString::fromUtf8(text::kCsvFilter), nullptr,
+                                                      QFileDialog::DontConfirmOverwrite);
     if (!path.isEmpty())
         m_log->start(path);
 }

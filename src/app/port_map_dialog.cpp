@@ -111,9 +111,9 @@ void PortMapDialog::reload()
         row->setData(DeviceColumn, kDeviceRole, int(i));
         const bool byLink = port && std::any_of(links.begin(), links.end(), [&](const PortLinkEntry &l) { return l.port == *port; });
         row->setData(DeviceColumn, kLinkRole, byLink ? *port : 0);
-        if (device.permissionDenied)
-            refusals << permissionHintFor(qs(device.systemPath));
     }
+    for (const std::string &refused : refusedDevices(m_present, links))
+        refusals << permissionHintFor(qs(refused));
     // Links whose device is not in the list: unplugged, or not a serial port the system lists.
     for (const PortLinkEntry &link : links) {
         const bool listed = std::any_of(m_present.begin(), m_present.end(), [&](const SerialDeviceEntry &d) {

@@ -64,12 +64,10 @@ void PortTools::openSensorFinder()
 int printPortMap(const QString &programDir)
 {
     const std::vector<SerialDeviceEntry> devices = presentSerialDevices();
-    writeToConsole(QString::fromStdString(portMapReport(devices, portLinks(programDir), portLinksSupported())),
-                   false);
-    for (const SerialDeviceEntry &device : devices) {
-        if (device.permissionDenied)
-            writeToConsole(permissionHintFor(QString::fromStdString(device.systemPath)) + QLatin1Char('\n'), true);
-    }
+    const std::vector<PortLinkEntry> links = portLinks(programDir);
+    writeToConsole(QString::fromStdString(portMapReport(devices, links, portLinksSupported())), false);
+    for (const std::string &device : refusedDevices(devices, links))
+        writeToConsole(permissionHintFor(QString::fromStdString(device)) + QLatin1Char('\n'), true);
     return 0;
 }
 

@@ -9,6 +9,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QLockFile>
 
 namespace co2 {
 
@@ -34,6 +35,18 @@ std::string valueText(const Exchange &exchange)
     return {};
 }
 
+QByteArray logHead()
+{
+    return QByteArray::fromStdString(std::string(kUtf8ByteOrderMark) + sessionLogHeader());
+}
+
+// Empty, or starting as a log of this format does.
+bool continuable(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && (file.size() == 0 || file.read(logHead().size()) == logHead());
+}
+
 } // namespace
 
 SessionLog::SessionLog(ExchangeMonitor &monitor, MessageBoxes &boxes, QObject *parent)
@@ -43,32 +56,80 @@ SessionLog::SessionLog(ExchangeMonitor &monitor, MessageBoxes &boxes, QObject *p
         if (isActive())
             write(exchange);
     });
+    m_syncDue.setSingleShot(true);
+    m_syncDue.setInterval(1000);
+    connect(&m_syncDue, &QTimer::timeout, this, [this] {
+        if (const QString reason = m_sync(m_file); !reason.isEmpty())
+            fail(QString::fromUtf8(text::kLogNotSynced).arg(QDir::toNativeSeparators(m_path), reason));
+    });
+}
+
+SessionLog::~SessionLog()
+{
+    close();
 }
 
 bool SessionLog::start(const QString &path)
 {
     stop();
-    m_file.setFileName(path);
-    m_goodSize = 0;
-    // Unbuffered: each row goes to the system in one write, and a failed one can be cut off again.
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
-        fail(QString::fromUtf8(text::kCannotOpenLog).arg(QDir::toNativeSeparators(path), m_file.errorString()));
+    m_path = path;
+    if (const QString refusal = open(path); !refusal.isEmpty()) {
+        fail(QString::fromUtf8(text::kCannotOpenLog).arg(QDir::toNativeSeparators(path), refusal));
         return false;
     }
-    const std::string head = std::string(kUtf8ByteOrderMark) + sessionLogHeader();
-    if (!writeAndFlush(QByteArray::fromStdString(head)))
+    m_goodSize = m_file.size();
+    if (m_goodSize == 0 && !writeAndFlush(logHead()))
         return false;
     m_startedAt = std::chrono::steady_clock::now();
     emit activeChanged(true);
     return true;
 }
 
+QString SessionLog::open(const QString &path)
+{
+    const auto opened = openForAppending(m_file, path);
+    if (const auto *refusal = std::get_if<QString>(&opened))
+        return *refusal;
+    m_kind = std::get<LogFileKind>(opened);
+    if (m_kind != LogFileKind::regular)
+        return {};
+    // The lock beside the file: a copy that crashed leaves none that counts. Where none can be
+    // made (a folder this user may not write to) the log goes on without: appending loses nothing.
+    auto lock = std::make_unique<QLockFile>(path + QStringLiteral(".lock"));
+    lock->setStaleLockTime(0); // a log written for hours is still held
+    if (!lock->tryLock() && lock->error() == QLockFile::LockFailedError) {
+        m_file.close();
+        return QString::fromUtf8(text::kLogHeldElsewhere);
+    }
+    if (lock->isLocked())
+        m_lock = std::move(lock);
+    if (!continuable(path)) {
+        close();
+        return QString::fromUtf8(text::kLogOtherContent);
+    }
+    return {};
+}
+
 void SessionLog::stop()
 {
     if (!isActive())
         return;
-    m_file.close();
+    const QString reason = close();
     emit activeChanged(false);
+    if (!reason.isEmpty())
+        m_boxes.showWithoutWaiting(QString::fromUtf8(text::kLogNotSynced).arg(QDir::toNativeSeparators(m_path), reason));
+}
+
+QString SessionLog::close()
+{
+    QString reason;
+    if (m_syncDue.isActive()) {
+        m_syncDue.stop();
+        reason = m_sync(m_file);
+    }
+    m_file.close();
+    m_lock.reset();
+    return reason;
 }
 
 void SessionLog::write(const Exchange &exchange)
@@ -82,24 +143,35 @@ void SessionLog::write(const Exchange &exchange)
 
 bool SessionLog::writeAndFlush(const QByteArray &bytes)
 {
-    if (m_file.write(bytes) == bytes.size() && m_file.flush()) {
+    // A write the system cuts short gives no reason; the next one, refused, gives it.
+    qint64 written = 0;
+    while (written < bytes.size()) {
+        const qint64 part = m_file.write(bytes.constData() + written, bytes.size() - written);
+        if (part <= 0)
+            break;
+        written += part;
+    }
+    if (written == bytes.size() && m_file.flush()) {
         m_goodSize = m_file.size();
+        if (m_kind == LogFileKind::regular && !m_syncDue.isActive())
+            m_syncDue.start();
         return true;
     }
+    const QString reason = m_file.errorString(); // before cutting off, which sets its own
     // A row cut off by a full disk would end the file in half a row.
-    m_file.resize(m_goodSize);
-    fail(QString::fromUtf8(text::kCannotWriteLog)
-             .arg(QDir::toNativeSeparators(m_file.fileName()), m_file.errorString()));
+    if (m_kind == LogFileKind::regular)
+        m_file.resize(m_goodSize);
+    fail(QString::fromUtf8(text::kCannotWriteLog).arg(QDir::toNativeSeparators(m_path), reason));
     return false;
 }
 
 void SessionLog::fail(const QString &message)
 {
     const bool wasActive = isActive();
-    m_file.close();
+    close();
     if (wasActive)
         emit activeChanged(false);
-    QMetaObject::invokeMethod(this, [this, message] { m_boxes.show(message); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [this, message] { m_boxes.showWithoutWaiting(message); }, Qt::QueuedConnection);
 }
 
 } // namespace co2

@@ -69,9 +69,9 @@ std::optional<int> builtInPortNumber(std::string_view systemPath)
 
 std::optional<int> linkPortNumber(std::string_view linkName)
 {
-    // COM and one or two digits, the first not 0.
+    // COM and one or two digits, the first not 0 (from_chars alone would take a minus sign).
     const auto n = numberAfter(linkName, "COM");
-    return n && linkName.size() <= 5 && linkName[3] != '0' ? n : std::nullopt;
+    return n && linkName.size() <= 5 && linkName[3] >= '1' && linkName[3] <= '9' ? n : std::nullopt;
 }
 
 std::optional<int> mappedPort(const SerialDeviceEntry &device, std::span<const PortLinkEntry> links)
@@ -107,11 +107,18 @@ std::string portToolTip(int port, std::span<const PortLinkEntry> links, std::str
     const PortLinkEntry *link = linkFor(port, links);
     if (!link)
         return std::string(builtInPath);
-    std::string text = fillIn(text::kLeadsTo, {"ports/COM" + std::to_string(port), link->target});
+    std::string text = "ports/COM" + std::to_string(port);
+    if (link->kind == PortEntryKind::notALink)
+        return text + text::kEntryNotALink;
+    text = fillIn(text::kLeadsTo, {text, link->target});
+    if (link->kind == PortEntryKind::loop)
+        return text + text::kLinkLoop;
     if (link->resolved.empty())
         return text + text::kDeviceAbsent;
     if (link->resolved != link->target)
         text += fillIn(text::kLinkReaches, {link->resolved});
+    if (link->permissionDenied)
+        text += text::kLinkRefused;
     return text;
 }
 
@@ -152,6 +159,21 @@ std::string portMapReport(std::span<const SerialDeviceEntry> devices, std::span<
     for (const int n : freePorts(devices, links))
         free += (free.empty() ? "COM" : " COM") + std::to_string(n);
     return report + fillIn(text::kFreePortsLine, {free.empty() ? text::kNoFreePorts : free}) + "\n";
+}
+
+std::vector<std::string> refusedDevices(std::span<const SerialDeviceEntry> devices,
+                                        std::span<const PortLinkEntry> links)
+{
+    std::vector<std::string> paths;
+    for (const SerialDeviceEntry &device : devices) {
+        if (device.permissionDenied)
+            paths.push_back(device.systemPath);
+    }
+    for (const PortLinkEntry &link : links) {
+        if (link.permissionDenied && std::find(paths.begin(), paths.end(), link.resolved) == paths.end())
+            paths.push_back(link.resolved);
+    }
+    return paths;
 }
 
 std::string permissionHint(std::string_view devicePath, std::string_view ownerGroup, std::string_view user)

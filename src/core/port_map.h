@@ -25,11 +25,20 @@ struct SerialDeviceEntry {
     bool permissionDenied = false;  // the system refuses this user read and write access (EACCES)
 };
 
-// A link ports/COMn in the program's folder.
+// What stands at ports/COMn: the tool opens it in place of the built-in port, whatever it is.
+enum class PortEntryKind {
+    link,     // a link
+    loop,     // a link whose links lead round in a loop
+    notALink, // a file, a folder, a FIFO
+};
+
+// An entry ports/COMn in the program's folder, as a rule a link.
 struct PortLinkEntry {
     int port = 0;          // n
-    std::string target;    // what the link names
+    std::string target;    // what the link names; empty for what is no link
     std::string resolved;  // the device it reaches at the end of every link; empty when it dangles
+    PortEntryKind kind = PortEntryKind::link;
+    bool permissionDenied = false; // the system refuses this user what the link reaches (EACCES)
 };
 
 // What a new link to the device names: the stable name, so that the map survives re-plugging
@@ -39,15 +48,15 @@ std::string linkTarget(const SerialDeviceEntry &device);
 // The COMn a built-in port is without a link: /dev/ttyS3 is COM4, COM7 is COM7.
 std::optional<int> builtInPortNumber(std::string_view systemPath);
 
-// The n of a link named COMn in ports/: COM1 to COM99, written without a leading zero.
+// The n of an entry named COMn in ports/: COM1 to COM99, digits only, without a leading zero.
 std::optional<int> linkPortNumber(std::string_view linkName);
 
 // The COMn the tool opens as this device now: the lowest one whose link reaches it, else its
 // built-in number when no link takes that number over.
 std::optional<int> mappedPort(const SerialDeviceEntry &device, std::span<const PortLinkEntry> links);
 
-// COMn without a link and not the built-in number of a present device, lowest first. A dangling
-// link keeps its number: its device is unplugged, and the map waits for it.
+// COMn without an entry in ports/ and not the built-in number of a present device, lowest first.
+// A dangling link keeps its number: its device is unplugged, and the map waits for it.
 std::vector<int> freePorts(std::span<const SerialDeviceEntry> devices, std::span<const PortLinkEntry> links);
 
 // The device COMn opens now, as a tool tip of the port list names it. linkPath: "ports/COMn";
@@ -58,6 +67,10 @@ std::string portToolTip(int port, std::span<const PortLinkEntry> links, std::str
 // COMn can be mapped, the free COMn: what `co2tool --ports` prints.
 std::string portMapReport(std::span<const SerialDeviceEntry> devices, std::span<const PortLinkEntry> links,
                           bool mappable = true);
+
+// The devices the system refuses this user, each once: those listed, then those only a link reaches.
+std::vector<std::string> refusedDevices(std::span<const SerialDeviceEntry> devices,
+                                        std::span<const PortLinkEntry> links);
 
 // For a device the system refuses: the owning group, the command that adds the user to it and
 // that it takes a new login; for a device only root may open, how to grant access instead.

@@ -1,5 +1,6 @@
 #include "core/session_log_format.h"
 
+#include "core/convert.h"
 #include "core/exchange_values.h"
 #include "core/texts.h"
 
@@ -18,11 +19,16 @@ std::string hexBytes(std::span<const std::uint8_t> bytes)
     return text;
 }
 
+// With a decimal point whatever the locale: a decimal comma would add a field.
 std::string milliseconds(std::chrono::nanoseconds time)
 {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f", static_cast<double>(time.count()) / 1e6);
-    return text;
+    return formatFixed(static_cast<double>(time.count()) / 1e6, 1);
+}
+
+// The characters a spreadsheet takes as the start of a formula (or, tab and CR, uses to hide one).
+bool startsLikeAFormula(std::string_view text)
+{
+    return !text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos;
 }
 
 } // namespace
@@ -39,10 +45,11 @@ std::string isoDateTime(const LocalDateTime &time)
 
 std::string csvField(std::string_view text)
 {
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos)
-        return std::string(text);
+    const std::string field = startsLikeAFormula(text) ? "'" + std::string(text) : std::string(text);
+    if (field.find_first_of(",\"\r\n") == std::string::npos)
+        return field;
     std::string quoted = "\"";
-    for (const char c : text) {
+    for (const char c : field) {
         if (c == '"')
             quoted += '"';
         quoted += c;

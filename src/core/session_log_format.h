@@ -22,6 +22,8 @@ struct LocalDateTime {
 std::string isoDateTime(const LocalDateTime &time);
 
 // The field as it stands, or quoted (inner quotes doubled) when it holds a comma, quote or line end.
+// A text starting with = + - @, tab or CR gets a leading ' so that a spreadsheet shows it as text
+// rather than computing it as a formula.
 std::string csvField(std::string_view text);
 
 std::string sessionLogHeader();

@@ -10,6 +10,19 @@ std::string_view withoutTrailingSlashes(std::string_view path)
     return path;
 }
 
+bool isAbsolute(std::string_view path)
+{
+    return path.starts_with('/');
+}
+
+// folder/name, with one slash between them whatever folder ends in.
+std::string joined(std::string_view folder, std::string_view name)
+{
+    while (folder.ends_with('/'))
+        folder.remove_suffix(1);
+    return std::string(folder) + '/' + std::string(name);
+}
+
 } // namespace
 
 SettingsPlace settingsPlaceFor(std::string_view programDir, std::string_view packagedBinDir,
@@ -19,6 +32,17 @@ SettingsPlace settingsPlaceFor(std::string_view programDir, std::string_view pac
         && withoutTrailingSlashes(programDir) == withoutTrailingSlashes(packagedBinDir);
     return installerMarker || inPackagedBinDir ? SettingsPlace::UserConfiguration
                                                : SettingsPlace::ProgramFolder;
+}
+
+std::optional<std::string> xdgConfigFolder(std::string_view xdgConfigHome, std::string_view homeVariable,
+                                           std::string_view accountHome, std::string_view application)
+{
+    if (isAbsolute(xdgConfigHome))
+        return joined(xdgConfigHome, application);
+    const std::string_view home = isAbsolute(homeVariable) ? homeVariable : accountHome;
+    if (!isAbsolute(home))
+        return std::nullopt;
+    return joined(joined(home, ".config"), application);
 }
 
 } // namespace co2

@@ -130,6 +130,9 @@ inline constexpr char kNoSerialDevices[] = "未发现串口设备";
 inline constexpr char kDeviceAbsent[] = "（设备不存在）";
 // A link and its target, a device and the COMn it is opened as.
 inline constexpr char kLeadsTo[] = "%1 → %2";
+inline constexpr char kEntryNotALink[] = "（不是链接）";
+inline constexpr char kLinkLoop[] = "（链接循环）";
+inline constexpr char kLinkRefused[] = "（无权打开）";
 inline constexpr char kLinkReaches[] = "（%1）";
 inline constexpr char kStableNameLine[] = "  固定名称：%1";
 inline constexpr char kUsbLine[] = "  USB：%1";
@@ -261,5 +264,20 @@ inline constexpr char kWrongByteCountVerdict[] = "字节数不符";
 inline constexpr char kUnansweredVerdict[] = "无回复";
 // Followed by the exception code in hex.
 inline constexpr char kExceptionCode[] = "异常码 ";
+// An installed copy run by a user without a home (neither HOME nor the user database names one):
+// %1 the program folder, where the settings are kept instead.
+inline constexpr char kNoHomeFolder[] = "找不到用户的主目录（HOME 未设置，用户数据库中也没有）：串口设置改存在程序文件夹 %1 中。";
+
+// The command line's --log followed by an option where its file should be: %1 that option.
+inline constexpr char kLogOptionForFile[] =
+    "The option --log needs a file, not '%1' (a file whose name starts with - is written ./-name).";
+
+// Why the session log refuses a file: the reason in its message that the file cannot be opened.
+inline constexpr char kLogPipeWithoutReader[] = "这是一个没有读取端的管道（FIFO）";
+inline constexpr char kLogNotAFile[] = "它不是普通文件、终端或有读取端的管道";
+inline constexpr char kLogOtherContent[] = "该文件已有内容，但不是本工具的记录文件；为保留其内容，没有写入";
+inline constexpr char kLogHeldElsewhere[] = "另一个正在运行的本工具正在写入该文件";
+// The rows written could not be put onto the disk: %1 the file, %2 the system's reason.
+inline constexpr char kLogNotSynced[] = "记录文件“%1”未能写入磁盘：%2。记录已停止，最后约一秒的行可能丢失。";
 
 } // namespace co2::text

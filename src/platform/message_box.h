@@ -29,25 +29,40 @@ public:
     virtual ~MessageBoxes() = default;
     // Shows the box and returns once it has been closed. An empty title gives kApplicationTitle.
     void show(const QString &text, const QString &title = {}, BoxIcon icon = BoxIcon::None);
+    // Shows the box and returns at once, leaving it up: for a report that must not hold what
+    // runs (a box shown by show() holds a cyclic run until it is closed). It does not count as open.
+    void showWithoutWaiting(const QString &text, const QString &title = {}, BoxIcon icon = BoxIcon::None);
     // True while a box is open (a modal box runs a nested event loop: timers still tick).
     bool isOpen() const { return m_open > 0; }
 
 protected:
     virtual void present(const MessageBox &box) = 0;
+    virtual void presentWithoutWaiting(const MessageBox &box) = 0;
 
 private:
+    static MessageBox boxOf(const QString &text, const QString &title, BoxIcon icon);
     int m_open = 0;
 };
 
+inline MessageBox MessageBoxes::boxOf(const QString &text, const QString &title, BoxIcon icon)
+{
+    return {text, title.isEmpty() ? kApplicationTitle : title, icon};
+}
+
 inline void MessageBoxes::show(const QString &text, const QString &title, BoxIcon icon)
 {
-    const MessageBox box{text, title.isEmpty() ? kApplicationTitle : title, icon};
+    const MessageBox box = boxOf(text, title, icon);
     struct OpenWhileAlive {
         int &open;
         explicit OpenWhileAlive(int &counter) : open(counter) { ++open; }
         ~OpenWhileAlive() { --open; }
     } openWhileAlive(m_open);
     present(box);
+}
+
+inline void MessageBoxes::showWithoutWaiting(const QString &text, const QString &title, BoxIcon icon)
+{
+    presentWithoutWaiting(boxOf(text, title, icon));
 }
 
 class ModalMessageBoxes final : public MessageBoxes {
@@ -57,6 +72,7 @@ public:
 
 protected:
     void present(const MessageBox &box) override;
+    void presentWithoutWaiting(const MessageBox &box) override;
 
 private:
     QWidget *m_parent;

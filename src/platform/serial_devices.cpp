@@ -125,13 +125,27 @@ std::vector<PortLinkEntry> portLinks(const QString &programDir)
     std::vector<PortLinkEntry> links;
     if (!portLinksSupported())
         return links;
+#ifndef Q_OS_WIN
+    // Every kind of entry: the tool opens whatever takes the name in place of the built-in port.
     const QDir ports(portsDir(programDir));
-    for (const QFileInfo &entry : ports.entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot, QDir::Name)) {
+    for (const QFileInfo &entry : ports.entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Name)) {
         const auto port = linkPortNumber(entry.fileName().toStdString());
-        if (!port || !entry.isSymLink())
+        if (!port)
             continue;
-        links.push_back({*port, toStd(entry.symLinkTarget()), toStd(entry.canonicalFilePath())});
+        if (!entry.isSymLink()) {
+            links.push_back({*port, {}, {}, PortEntryKind::notALink});
+            continue;
+        }
+        PortLinkEntry link{*port, toStd(entry.symLinkTarget()), toStd(entry.canonicalFilePath())};
+        struct stat info{};
+        if (::stat(QFile::encodeName(entry.absoluteFilePath()).constData(), &info) != 0 && errno == ELOOP) {
+            link.kind = PortEntryKind::loop;
+            link.resolved.clear(); // what Qt makes of a loop is no device
+        }
+        link.permissionDenied = !link.resolved.empty() && accessDenied(QString::fromStdString(link.resolved));
+        links.push_back(std::move(link));
     }
+#endif
     std::sort(links.begin(), links.end(), [](const PortLinkEntry &a, const PortLinkEntry &b) { return a.port < b.port; });
     return links;
 }
@@ -188,17 +202,29 @@ SerialDeviceWatcher::SerialDeviceWatcher(const QString &programDir, QObject *par
     watchWhatExists();
 }
 
-// Folders that appear later (the first USB adapter creates /dev/serial/by-id, the first map
-// ports/) are watched from their parent until they exist.
+// Folders that appear later (the first USB adapter creates /dev/serial/by-id, the first save of a
+// fresh per-user install the settings folder, the first map ports/) are watched for through the
+// nearest folder above them that exists, until they exist themselves.
 void SerialDeviceWatcher::watchWhatExists()
 {
-    QStringList wanted;
     if (!portLinksSupported())
         return;
-    wanted << QStringLiteral("/dev") << QStringLiteral("/dev/serial") << kStableNames << m_programDir
-           << portsDir(m_programDir);
+    QStringList wanted;
+    for (QString folder : {QStringLiteral("/dev"), QStringLiteral("/dev/serial"), kStableNames, m_programDir,
+                           portsDir(m_programDir)}) {
+        folder = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+        while (!QFileInfo(folder).isDir() && QFileInfo(folder).path() != folder)
+            folder = QFileInfo(folder).path();
+        if (!wanted.contains(folder))
+            wanted << folder;
+    }
+    const QStringList watched = m_watcher.directories();
+    for (const QString &folder : watched) {
+        if (!wanted.contains(folder))
+            m_watcher.removePath(folder);
+    }
     for (const QString &folder : wanted) {
-        if (QFileInfo(folder).isDir() && !m_watcher.directories().contains(folder))
+        if (!watched.contains(folder))
             m_watcher.addPath(folder);
     }
 }

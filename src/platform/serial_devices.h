@@ -18,7 +18,7 @@ namespace co2 {
 // Linux: QSerialPortInfo's devices; Windows: the system's COM names.
 std::vector<SerialDeviceEntry> presentSerialDevices();
 
-// The ports/COMn links (n from 1 to 99) in programDir; none on Windows.
+// The ports/COMn entries (n from 1 to 99) in programDir, links or not; none on Windows.
 std::vector<PortLinkEntry> portLinks(const QString &programDir);
 
 // Whether COMn can be mapped here: Windows names its ports itself.

@@ -39,4 +39,11 @@ void quitOnStopSignals([[maybe_unused]] QCoreApplication &app)
 #endif
 }
 
+void keepRunningOnBrokenPipes()
+{
+#ifdef Q_OS_UNIX
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
+}
+
 } // namespace co2

@@ -8,4 +8,8 @@ namespace co2 {
 
 void quitOnStopSignals(QCoreApplication &app);
 
+// A reader of a pipe the tool writes to (the session log on standard output piped into another
+// program) that goes away does not end the tool: the write fails instead (EPIPE), and says so.
+void keepRunningOnBrokenPipes();
+
 } // namespace co2

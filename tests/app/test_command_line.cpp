@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QProcess>
 #include <QTest>
 
 using namespace co2;
@@ -76,6 +77,13 @@ private slots:
                                                 << QStringList{QStringLiteral("log")};
         QTest::newRow("--help lists --log") << QStringList{QStringLiteral("--help")} << 0
                                             << QStringList{QStringLiteral("--log <FILE>")};
+        QTest::newRow("--help-all") << QStringList{QStringLiteral("--help-all")} << 0
+                                    << QStringList{QStringLiteral("--log <FILE>"), folder};
+        // An option where the file should be is taken for the mistake it is, not for a file name.
+        QTest::newRow("--log --ports") << QStringList{QStringLiteral("--log"), QStringLiteral("--ports")} << 2
+                                       << QStringList{QStringLiteral("'--ports'")};
+        QTest::newRow("--log -h") << QStringList{QStringLiteral("--log"), QStringLiteral("-h")} << 2
+                                  << QStringList{QStringLiteral("'-h'")};
     }
 
     void endsWithoutStarting()
@@ -99,8 +107,18 @@ private slots:
         QTest::newRow("--help") << QStringList{QStringLiteral("--help")} << false;
         QTest::newRow("--ports") << QStringList{QStringLiteral("--ports")} << false;
         QTest::newRow("-v after an unknown option") << QStringList{QStringLiteral("-x"), QStringLiteral("-v")} << false;
-        QTest::newRow("an unknown option alone") << QStringList{QStringLiteral("--frobnicate")} << true;
+        // A usage error is answered on the console too.
+        QTest::newRow("an unknown option alone") << QStringList{QStringLiteral("--frobnicate")} << false;
+        QTest::newRow("an argument") << QStringList{QStringLiteral("COM4")} << false;
+        QTest::newRow("--help-all") << QStringList{QStringLiteral("--help-all")} << false;
+        QTest::newRow("--log FILE") << QStringList{QStringLiteral("--log"), QStringLiteral("a.csv")} << true;
+        QTest::newRow("--log --ports") << QStringList{QStringLiteral("--log"), QStringLiteral("--ports")} << false;
+        // Qt's own options, which the window's application object takes out of the arguments.
         QTest::newRow("Qt's own option") << QStringList{QStringLiteral("-platform"), QStringLiteral("offscreen")} << true;
+        QTest::newRow("Qt's options, both spellings")
+            << QStringList{QStringLiteral("--style=fusion"), QStringLiteral("-reverse"), QStringLiteral("-qwindowtitle"),
+                           QStringLiteral("T"), QStringLiteral("--log"), QStringLiteral("a.csv")}
+            << true;
     }
 
     void consoleAnswersStartNoWindow()
@@ -109,6 +127,45 @@ private slots:
         QFETCH(bool, window);
         arguments.prepend(QStringLiteral("co2tool"));
         QCOMPARE(startsWindow(arguments), window);
+    }
+
+    // The program itself with no display at all: every answer on the console, never an abort for
+    // want of a window system or of an application object.
+    void programWithoutDisplay_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("output"); // standard output for 0, standard error otherwise
+        QTest::newRow("--help-all") << QStringList{QStringLiteral("--help-all")} << 0 << QStringLiteral("--log <FILE>");
+        QTest::newRow("--log --ports") << QStringList{QStringLiteral("--log"), QStringLiteral("--ports")} << 2
+                                       << QStringLiteral("'--ports'");
+        QTest::newRow("--log -h") << QStringList{QStringLiteral("--log"), QStringLiteral("-h")} << 2
+                                  << QStringLiteral("'-h'");
+        QTest::newRow("--log -v") << QStringList{QStringLiteral("--log"), QStringLiteral("-v")} << 2
+                                  << QStringLiteral("'-v'");
+        QTest::newRow("unknown option") << QStringList{QStringLiteral("--bogus")} << 2 << QStringLiteral("'bogus'");
+        QTest::newRow("stray argument") << QStringList{QStringLiteral("COM4")} << 2 << QStringLiteral("'COM4'");
+        QTest::newRow("--log without its file") << QStringList{QStringLiteral("--log")} << 2 << QStringLiteral("log");
+    }
+    void programWithoutDisplay()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QString, output);
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            environment.remove(QString::fromLatin1(name));
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(CO2_PROGRAM), arguments);
+        QVERIFY(program.waitForFinished(10000));
+        const QString standardError = QString::fromLocal8Bit(program.readAllStandardError());
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(program.exitCode() == exitCode, qPrintable(standardError));
+        const QString answer = exitCode == 0 ? QString::fromLocal8Bit(program.readAllStandardOutput()) : standardError;
+        QVERIFY2(answer.contains(output), qPrintable(answer));
+        if (exitCode != 0)
+            QCOMPARE(answer.count(QLatin1Char('\n')), 2); // the error and where help is
     }
 };
 

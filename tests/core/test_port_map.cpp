@@ -23,6 +23,18 @@ PortLinkEntry link(int port, std::string target, std::string resolved)
     return {port, std::move(target), std::move(resolved)};
 }
 
+// ports/COMn that is no link: a file, a folder, a FIFO.
+PortLinkEntry notALink(int port)
+{
+    return {port, "", "", PortEntryKind::notALink};
+}
+
+PortLinkEntry refused(PortLinkEntry link)
+{
+    link.permissionDenied = true;
+    return link;
+}
+
 QList<int> listOf(const std::vector<int> &numbers)
 {
     return {numbers.begin(), numbers.end()};
@@ -73,6 +85,7 @@ private slots:
         QTest::newRow("lower case") << "com4" << 0;
         QTest::newRow("no number") << "COM" << 0;
         QTest::newRow("sign") << "COM+4" << 0;
+        QTest::newRow("minus sign") << "COM-1" << 0;
         QTest::newRow("suffix") << "COM4.bak" << 0;
         QTest::newRow("name shorter than the prefix") << "x" << 0;
     }
@@ -130,6 +143,8 @@ private slots:
             << QList<int>{3, 4, 5} << 14;
         QTest::newRow("a link over a built-in number counts once")
             << std::vector{kTtyS0} << std::vector{link(1, kFtdi.stableName, "")} << QList<int>{2, 3, 4} << 15;
+        QTest::newRow("a name taken by what is no link")
+            << std::vector<SerialDeviceEntry>{} << std::vector{notALink(1), notALink(3)} << QList<int>{2, 4, 5} << 14;
         QTest::newRow("links past the list change nothing")
             << std::vector<SerialDeviceEntry>{} << std::vector{link(17, "/dev/ttyUSB0", "")} << QList<int>{1, 2, 3}
             << 16;
@@ -157,6 +172,11 @@ private slots:
         QTest::newRow("direct link") << std::vector{link(4, "/dev/pts/3", "/dev/pts/3")} << "ports/COM4 → /dev/pts/3";
         QTest::newRow("dangling link") << std::vector{link(4, kFtdi.stableName, "")}
                                        << "ports/COM4 → " + qs(kFtdi.stableName) + "（设备不存在）";
+        QTest::newRow("no link") << std::vector{notALink(4)} << "ports/COM4（不是链接）";
+        QTest::newRow("links in a loop") << std::vector{PortLinkEntry{4, "/tmp/ports/COM4", "", PortEntryKind::loop}}
+                                         << "ports/COM4 → /tmp/ports/COM4（链接循环）";
+        QTest::newRow("link this user cannot open") << std::vector{refused(link(4, "/dev/pts/7", "/dev/pts/7"))}
+                                                   << "ports/COM4 → /dev/pts/7（无权打开）";
         QTest::newRow("another port's link is not this one's")
             << std::vector{link(5, "/dev/pts/3", "/dev/pts/3")} << "/dev/ttyS3";
     }
@@ -194,6 +214,28 @@ private slots:
                "ports/COM3 → /dev/serial/by-id/usb-gone（设备不存在）\n"
                "可映射的空闲端口：COM5 COM6 COM7 COM8 COM9 COM10 COM11 COM12 COM13 COM14 COM15 COM16\n";
     }
+    void reportOfOddEntries()
+    {
+        // A link to a pseudo-terminal of another user's, one to a refused listed device, a loop,
+        // a plain file.
+        SerialDeviceEntry refusedAdapter = kCh340;
+        refusedAdapter.permissionDenied = true;
+        const std::vector links{refused(link(2, "/dev/pts/7", "/dev/pts/7")), refused(link(3, "/dev/ttyUSB1", "/dev/ttyUSB1")),
+                                PortLinkEntry{5, "/x/ports/COM6", "", PortEntryKind::loop}, notALink(6)};
+        QCOMPARE(qs(portMapReport(std::vector{refusedAdapter}, links)),
+                 QStringLiteral("/dev/ttyUSB1 → COM3\n"
+                                "  USB：1a86:7523\n"
+                                "  描述：USB Serial\n"
+                                "  无权打开（所属组 dialout）\n"
+                                "ports/COM2 → /dev/pts/7（无权打开）\n"
+                                "ports/COM5 → /x/ports/COM6（链接循环）\n"
+                                "ports/COM6（不是链接）\n"
+                                "可映射的空闲端口：COM1 COM4 COM7 COM8 COM9 COM10 COM11 COM12 COM13 COM14 COM15 COM16\n"));
+        // What the system refuses, each once: the listed device, and what the other link reaches.
+        std::vector<std::string> paths = refusedDevices(std::vector{refusedAdapter}, links);
+        QCOMPARE(QList<std::string>(paths.begin(), paths.end()), (QList<std::string>{"/dev/ttyUSB1", "/dev/pts/7"}));
+    }
+
     void report()
     {
         QFETCH(std::vector<SerialDeviceEntry>, devices);

@@ -3,7 +3,12 @@
 #include "core/request.h"
 #include "core_test_text.h"
 
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <clocale>
 
 using namespace co2;
 using namespace std::chrono_literals;
@@ -65,6 +70,15 @@ private slots:
         QTest::newRow("comma") << "A,B" << "\"A,B\"";
         QTest::newRow("quote") << "5\" pipe" << "\"5\"\" pipe\"";
         QTest::newRow("line end") << "a\nb" << "\"a\nb\"";
+        // What a spreadsheet would take for a formula is kept as text.
+        QTest::newRow("formula =") << "=1+1" << "'=1+1";
+        QTest::newRow("formula +") << "+1+1" << "'+1+1";
+        QTest::newRow("formula -") << "-1" << "'-1";
+        QTest::newRow("formula @") << "@SUM(1+1)" << "'@SUM(1+1)";
+        QTest::newRow("leading tab") << "\t=1" << "'\t=1";
+        QTest::newRow("leading carriage return, quoted") << "\r=1" << "\"'\r=1\"";
+        QTest::newRow("formula with a comma and a quote") << "=A,\"B\"" << "\"'=A,\"\"B\"\"\"";
+        QTest::newRow("sign inside") << "A-1=B" << "A-1=B";
     }
     void quoting()
     {
@@ -159,6 +173,26 @@ private slots:
         QCOMPARE(qs(sessionLogRow(unanswered, time, 0, "")),
                  "2026-12-31T11:02:03.456+08:00,0,设备信息,01 26 00 00 00 05 C8 0E,,无回复,,\r\n");
         QVERIFY(qs(sessionLogRow(unanswered, time, 0, "A,B")).endsWith(",\"A,B\"\r\n"));
+    }
+
+    // Under a locale with a decimal comma the response time still has a point: a comma would add a
+    // field. The locale is built for the test, as a system may have none installed.
+    void rowsIgnoreTheLocale()
+    {
+        QTemporaryDir locales;
+        QProcess localedef;
+        localedef.start(QStringLiteral("localedef"), {QStringLiteral("-i"), QStringLiteral("de_DE"), QStringLiteral("-f"),
+                                                      QStringLiteral("UTF-8"), locales.filePath(QStringLiteral("de_DE.UTF-8"))});
+        if (!localedef.waitForFinished() || !QFileInfo::exists(locales.filePath(QStringLiteral("de_DE.UTF-8/LC_NUMERIC"))))
+            QSKIP("localedef cannot build de_DE.UTF-8 here (glibc's locales package).");
+        qputenv("LOCPATH", QFile::encodeName(locales.path()));
+        const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
+        QVERIFY(std::setlocale(LC_NUMERIC, "de_DE.UTF-8"));
+        const Exchange valid = judged(MeasurementQuery, "01 03 00 00 00 02 C4 0B", "01 03 04 01 90 00 0A");
+        const QString row = qs(sessionLogRow(valid, {2026, 12, 31, 11, 2, 3, 456, 480}, 1250, "400"));
+        std::setlocale(LC_NUMERIC, saved.c_str());
+        qunsetenv("LOCPATH");
+        QCOMPARE(row.section(QLatin1Char(','), 6), QStringLiteral("15.3,400\r\n"));
     }
 };
 

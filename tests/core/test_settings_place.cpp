@@ -34,6 +34,32 @@ private slots:
         const SettingsPlace expected = perUser ? SettingsPlace::UserConfiguration : SettingsPlace::ProgramFolder;
         QCOMPARE(settingsPlaceFor(programDir.toStdString(), packagedBinDir.toStdString(), marker), expected);
     }
+
+    void xdgFolders_data()
+    {
+        QTest::addColumn<QString>("xdgConfigHome");
+        QTest::addColumn<QString>("home");
+        QTest::addColumn<QString>("accountHome");
+        QTest::addColumn<QString>("folder"); // empty: none
+
+        QTest::newRow("XDG_CONFIG_HOME") << "/srv/conf/" << "/home/ana" << "/home/ana" << "/srv/conf/co2tool";
+        QTest::newRow("no XDG_CONFIG_HOME") << "" << "/home/ana" << "/home/bob" << "/home/ana/.config/co2tool";
+        QTest::newRow("relative XDG_CONFIG_HOME counts as unset") << "conf" << "/home/ana" << "" << "/home/ana/.config/co2tool";
+        QTest::newRow("no HOME: the account's home") << "" << "" << "/home/ana" << "/home/ana/.config/co2tool";
+        QTest::newRow("relative HOME: the account's home") << "" << "ana" << "/home/ana" << "/home/ana/.config/co2tool";
+        QTest::newRow("root's home") << "" << "/" << "/root" << "/.config/co2tool";
+        QTest::newRow("no home at all") << "" << "" << "" << "";
+        QTest::newRow("no absolute home at all") << "conf" << "ana" << "home" << "";
+    }
+    void xdgFolders()
+    {
+        QFETCH(QString, xdgConfigHome);
+        QFETCH(QString, home);
+        QFETCH(QString, accountHome);
+        QFETCH(QString, folder);
+        const auto found = xdgConfigFolder(xdgConfigHome.toStdString(), home.toStdString(), accountHome.toStdString(), "co2tool");
+        QCOMPARE(QString::fromStdString(found.value_or("")), folder);
+    }
 };
 
 QTEST_APPLESS_MAIN(TestSettingsPlace)

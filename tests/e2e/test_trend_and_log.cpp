@@ -150,23 +150,41 @@ private slots:
         tool.port().setPortOpen(false);
     }
 
-    // co2tool --log FILE, as the program starts: the log exists with its header before any exchange.
+    // co2tool --log FILE, as the program starts: a new log has its header before any exchange, a
+    // log of an earlier run is continued as it is. The log is taken once its lock is beside it.
+    void logFromTheCommandLine_data()
+    {
+        const QByteArray head = QByteArray("\xEF\xBB\xBF") + "时间,毫秒,请求类型,请求,回复,判定,响应时间(ms),值\r\n";
+        QTest::addColumn<QByteArray>("before"); // null: no file yet
+        QTest::addColumn<QByteArray>("after");
+        QTest::newRow("new file") << QByteArray() << head;
+        const QByteArray earlier = head + "2026-12-31T11:02:03.456+08:00,0,设备信息,01 26 00 00 00 05 C8 0E,,无回复,,\r\n";
+        QTest::newRow("log of an earlier run") << earlier << earlier;
+    }
     void logFromTheCommandLine()
     {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, after);
         QTemporaryDir files;
         const QString logPath = files.filePath(QStringLiteral("启动.csv"));
+        if (!before.isNull()) {
+            QFile earlier(logPath);
+            QVERIFY(earlier.open(QIODevice::WriteOnly));
+            earlier.write(before);
+        }
         QProcess program;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         program.setProcessEnvironment(environment);
         program.start(QStringLiteral(CO2_PROGRAM), {QStringLiteral("--log"), logPath});
         QVERIFY(program.waitForStarted());
-        QTRY_VERIFY(QFileInfo(logPath).size() > 3);
+        QTRY_VERIFY(QFileInfo::exists(logPath + QStringLiteral(".lock")) && QFileInfo(logPath).size() > 3);
         QFile log(logPath);
         QVERIFY(log.open(QIODevice::ReadOnly));
-        QCOMPARE(log.readAll(), QByteArray("\xEF\xBB\xBF") + "时间,毫秒,请求类型,请求,回复,判定,响应时间(ms),值\r\n");
+        QCOMPARE(log.readAll(), after);
         program.terminate();
         QVERIFY(program.waitForFinished(5000));
+        QVERIFY(!QFileInfo::exists(logPath + QStringLiteral(".lock"))); // let go of at the end
     }
 };
 

@@ -6,7 +6,10 @@
 #include "app/exchange_tools.h"
 #include "app/session_log.h"
 #include "app/tools_menu.h"
+#include "core/session_log_format.h"
+#include "core/texts.h"
 #include "fake_tool.h"
+#include "platform/stop_signals.h"
 #include "trend/trend_window.h"
 
 #include <QAction>
@@ -19,9 +22,18 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cerrno>
+#include <cstring>
+
 #ifdef Q_OS_UNIX
+#include <condition_variable>
 #include <csignal>
+#include <fcntl.h>
+#include <mutex>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 #endif
 
 using namespace co2;
@@ -86,7 +98,54 @@ private:
     rlimit m_saved{};
     void (*m_savedHandler)(int) = nullptr;
 };
+
+// Opens the reading end of a FIFO when the test still waits after a while, so that opening
+// that waits for a reader fails the test instead of hanging it.
+class ReaderIfStuck {
+public:
+    explicit ReaderIfStuck(const QByteArray &fifo)
+        : m_thread([this, fifo] {
+              std::unique_lock lock(m_mutex);
+              if (!m_wake.wait_for(lock, std::chrono::seconds(10), [this] { return m_finished; })) {
+                  m_reader = ::open(fifo.constData(), O_RDONLY | O_NONBLOCK);
+                  m_needed = true;
+              }
+          })
+    {
+    }
+    ~ReaderIfStuck()
+    {
+        finish();
+        if (m_reader >= 0)
+            ::close(m_reader);
+    }
+    // True when the reader had to come.
+    bool finish()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_finished = true;
+        }
+        m_wake.notify_one();
+        if (m_thread.joinable())
+            m_thread.join();
+        return m_needed;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_finished = false;
+    bool m_needed = false;
+    int m_reader = -1;
+    std::thread m_thread;
+};
 #endif
+
+QByteArray logHead()
+{
+    return QByteArray::fromStdString(std::string(kUtf8ByteOrderMark) + sessionLogHeader());
+}
 
 } // namespace
 
@@ -95,12 +154,12 @@ class ExchangeToolsTest : public QObject {
 
 private:
     std::unique_ptr<FakeTool> tool;
-    QTemporaryDir files;
+    std::unique_ptr<QTemporaryDir> files; // new for each test: a log left by one would be continued
 
     ExchangeTools &tools() { return tool->tool.co2Tool().exchangeTools(); }
     TrendWindow &trend() { return static_cast<TrendWindow &>(*tools().trendWindow()); }
     SessionLog &log() { return tools().sessionLog(); }
-    QString logPath() const { return files.filePath(QStringLiteral("记录.csv")); }
+    QString logPath() const { return files->filePath(QStringLiteral("记录.csv")); }
 
     // "单次" with the reply (if any) arriving on the line.
     void measure(const QByteArray &reply = {})
@@ -121,6 +180,7 @@ private:
 private slots:
     void init()
     {
+        files = std::make_unique<QTemporaryDir>();
         tool = std::make_unique<FakeTool>();
         tool->setMeasurementFields(QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("0"), QStringLiteral("2"));
     }
@@ -267,18 +327,25 @@ private slots:
         QCOMPARE(tool->window().txtValue(0)->text(), QStringLiteral("400"));
     }
 
+    void diskFillingUpStopsTheLogOnce_data()
+    {
+        QTest::addColumn<int>("room"); // bytes the disk still takes after the first row
+        QTest::newRow("room for part of a row") << 20;
+        QTest::newRow("no room at all") << 0;
+    }
     void diskFillingUpStopsTheLogOnce()
     {
 #ifndef Q_OS_UNIX
         QSKIP("A full disk is simulated with a file size limit, which only POSIX systems have.");
 #else
+        QFETCH(int, room);
         QVERIFY(log().start(logPath()));
         measure(kReply);
         measure(kReply); // the first row is written
         const QStringList before = csvLines(logPath());
         QCOMPARE(before.size(), 2);
         {
-            const FileSizeLimit full(QFileInfo(logPath()).size() + 20);
+            const FileSizeLimit full(QFileInfo(logPath()).size() + room);
             measure(kReply);
             measure(kReply);
             measure(kReply);
@@ -287,14 +354,208 @@ private slots:
         QVERIFY(!log().isActive());
         QCOMPARE(csvLines(logPath()), before); // no half row after the good ones
         QCOMPARE(tool->device.sent.size(), 5);
+        // The write's own reason, not what cutting off the half row left behind.
+        const QString reason = QString::fromLocal8Bit(std::strerror(EFBIG));
+        QVERIFY2(tool->boxes().shown.front().text.contains(reason), qPrintable(tool->boxes().shown.front().text));
 #endif
+    }
+
+    // The box about the log is up while the run goes on: a tick while it is shown still sends (a
+    // box the run waited for would hold every tick until OK).
+    void runGoesOnWhileTheLogFailureIsShown()
+    {
+        frmMain &w = tool->window();
+        w.txtTimerSet->setText(QStringLiteral("60000")); // the timer itself does not tick in the test
+        tool->click(QStringLiteral("cmdOneM"));
+        qsizetype sentWhileShown = -1;
+        tool->boxes().onShow = [&](const MessageBox &) {
+            const qsizetype before = tool->device.sent.size();
+            emit w.Timer2->Timer();
+            sentWhileShown = tool->device.sent.size() - before;
+        };
+        QVERIFY(!log().start(QStringLiteral("/nonexistent-folder/记录.csv")));
+        QTRY_COMPARE(tool->boxes().shown.size(), 1);
+        QCOMPARE(sentWhileShown, qsizetype(1));
+    }
+
+    // A log of an earlier run is continued after its last row, its header kept.
+    void existingLogIsContinued()
+    {
+        QVERIFY(log().start(logPath()));
+        measure(kReply);
+        measure(); // writes the row of the first
+        log().stop();
+        QVERIFY(log().start(logPath()));
+        measure(kReply);
+        measure();
+        log().stop();
+        // The second run's first request closed the first run's last exchange.
+        const QStringList lines = csvLines(logPath());
+        QCOMPARE(lines.size(), 4);
+        QCOMPARE(lines.at(0), QString::fromStdString(sessionLogHeader()).trimmed());
+        QCOMPARE(column(lines.mid(1), 5), (QStringList{"有效", "无回复", "有效"}));
+        QVERIFY(tool->boxes().shown.isEmpty());
+    }
+
+    // Nothing the tool did not write itself is written over: another file, a log another running
+    // copy writes.
+    void filesThatAreNotThisLogsAreKept_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("heldElsewhere");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a spreadsheet's CSV") << QByteArray("名称,数量\r\nA,1\r\n") << false
+                                             << QString::fromUtf8(text::kLogOtherContent);
+        QTest::newRow("the header without the byte-order mark") << QByteArray::fromStdString(sessionLogHeader())
+                                                                << false << QString::fromUtf8(text::kLogOtherContent);
+        QTest::newRow("a log another copy writes") << logHead() << true << QString::fromUtf8(text::kLogHeldElsewhere);
+    }
+    void filesThatAreNotThisLogsAreKept()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, heldElsewhere);
+        QFETCH(QString, reason);
+        {
+            QFile file(logPath());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(content);
+        }
+        SessionLog otherCopy(tool->tool.co2Tool().monitor(), tool->boxes());
+        if (heldElsewhere)
+            QVERIFY(otherCopy.start(logPath()));
+        QVERIFY(!log().start(logPath()));
+        QVERIFY(!log().isActive());
+        measure(kReply);
+        measure();
+        QTRY_COMPARE(tool->boxes().shown.size(), 1);
+        QVERIFY2(tool->boxes().shown.front().text.contains(reason), qPrintable(tool->boxes().shown.front().text));
+        otherCopy.stop();
+        QFile file(logPath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray now = file.readAll();
+        QVERIFY(now.startsWith(content));
+        QCOMPARE(now.count("\r\n"), content.count("\r\n") + (heldElsewhere ? 1 : 0)); // the other copy's row only
+    }
+
+    // "开始记录…" on a log of an earlier run: no question from Qt's file dialog about replacing
+    // it, and the log is continued.
+    void menuContinuesAnEarlierLog()
+    {
+        QVERIFY(log().start(logPath()));
+        measure(kReply);
+        measure();
+        log().stop();
+        bool asksToReplace = true;
+        QTimer::singleShot(0, this, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            asksToReplace = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
+            if (asksToReplace) { // accepting would open Qt's question and wait for it
+                dialog->reject();
+                return;
+            }
+            dialog->selectFile(logPath());
+            static_cast<QDialog *>(dialog)->accept();
+        });
+        tools().toggleLog();
+        QVERIFY(!asksToReplace);
+        QVERIFY(log().isActive());
+        if (log().path() != logPath()) // a native dialog that kept its suggestion
+            QSKIP("The file dialog returned another file than the one selected.");
+        measure(kReply);
+        measure();
+        log().stop();
+        QCOMPARE(column(csvLines(logPath()).mid(1), 5), (QStringList{"有效", "无回复", "有效"}));
+    }
+
+#ifdef Q_OS_UNIX
+    // Opening the log never waits: a FIFO without a reader or a device that is no file is
+    // refused at once; a FIFO with a reader takes the log.
+    void openingNeverWaits_data()
+    {
+        QTest::addColumn<QString>("path"); // empty: a FIFO in the test's folder
+        QTest::addColumn<bool>("reader");
+        QTest::addColumn<QString>("reason"); // empty: taken
+        QTest::newRow("FIFO without a reader") << QString() << false << QString::fromUtf8(text::kLogPipeWithoutReader);
+        QTest::newRow("FIFO with a reader") << QString() << true << QString();
+        QTest::newRow("device") << QStringLiteral("/dev/null") << false << QString::fromUtf8(text::kLogNotAFile);
+    }
+    void openingNeverWaits()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, reader);
+        QFETCH(QString, reason);
+        if (path.isEmpty()) {
+            path = files->filePath(QStringLiteral("管道"));
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        }
+        const int readingEnd = reader ? ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK) : -1;
+        ReaderIfStuck rescue(QFile::encodeName(path));
+        const bool started = log().start(path);
+        QVERIFY2(!rescue.finish(), "opening waited for a reader");
+        QCOMPARE(started, reason.isEmpty());
+        if (reason.isEmpty()) {
+            QByteArray head(256, '\0');
+            head.resize(::read(readingEnd, head.data(), head.size()));
+            QCOMPARE(head, logHead());
+        } else {
+            QTRY_COMPARE(tool->boxes().shown.size(), 1);
+            QVERIFY2(tool->boxes().shown.front().text.contains(reason), qPrintable(tool->boxes().shown.front().text));
+        }
+        log().stop();
+        if (readingEnd >= 0)
+            ::close(readingEnd);
+    }
+
+    // The log piped into a program that ends (co2tool --log /dev/stdout | head): the write fails
+    // (EPIPE), which the tool says once, and the run goes on.
+    void pipeWhoseReaderLeaves()
+    {
+        keepRunningOnBrokenPipes(); // as the program does first
+        const QByteArray fifo = QFile::encodeName(files->filePath(QStringLiteral("管道")));
+        QCOMPARE(::mkfifo(fifo.constData(), 0600), 0);
+        const int readingEnd = ::open(fifo.constData(), O_RDONLY | O_NONBLOCK);
+        QVERIFY(readingEnd >= 0);
+        QVERIFY(log().start(QFile::decodeName(fifo)));
+        ::close(readingEnd);
+        measure(kReply);
+        measure(kReply);
+        measure(kReply);
+        QTRY_COMPARE(tool->boxes().shown.size(), 1);
+        const QString text = tool->boxes().shown.front().text;
+        QVERIFY2(text.contains(QString::fromLocal8Bit(std::strerror(EPIPE))), qPrintable(text));
+        QVERIFY(!log().isActive());
+        QCOMPARE(tool->device.sent.size(), 3);
+    }
+#endif
+
+    // The rows reach the disk within a second of being written, not with a sync each, and all of
+    // them when the log stops.
+    void rowsAreSyncedEverySecondAndAtTheStop()
+    {
+        int syncs = 0;
+        log().setDiskSync([&syncs](QFile &) {
+            ++syncs;
+            return QString();
+        });
+        QVERIFY(log().start(logPath()));
+        measure(kReply);
+        measure(kReply);
+        measure(kReply);
+        QCOMPARE(syncs, 0); // header and two rows written, no event loop turned
+        QTRY_COMPARE(syncs, 1);
+        measure(kReply);
+        measure();
+        log().stop();
+        QCOMPARE(syncs, 2);
+        QCOMPARE(csvLines(logPath()).size(), 5);
     }
 
     void exportOfThePlot()
     {
         measure(kReply);
         measure(kReply);
-        const QString path = files.filePath(QStringLiteral("趋势.png"));
+        const QString path = files->filePath(QStringLiteral("趋势.png"));
         QVERIFY(trend().exportPng(path));
         QFile png(path);
         QVERIFY(png.open(QIODevice::ReadOnly));

@@ -1,5 +1,9 @@
 #include "recorded_message_boxes.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
 #include <QTest>
 #include <stdexcept>
 
@@ -39,6 +43,25 @@ private slots:
         boxes.show(QStringLiteral("b"));
         QCOMPARE(openDuringShow, (QList<bool>{true, true}));
         QVERIFY(!boxes.isOpen());
+    }
+
+    // The box that does not wait is up, and not modal, once the call has returned.
+    void boxLeftUpWithoutWaiting()
+    {
+        ModalMessageBoxes boxes;
+        boxes.showWithoutWaiting(QStringLiteral("写入记录文件失败"));
+        QVERIFY(!boxes.isOpen());
+        QPointer<QMessageBox> shown;
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (auto *box = qobject_cast<QMessageBox *>(window); box && box->text() == QStringLiteral("写入记录文件失败"))
+                shown = box;
+        }
+        QVERIFY(shown);
+        QVERIFY(shown->isVisible());
+        QCOMPARE(shown->windowModality(), Qt::NonModal);
+        QCOMPARE(shown->windowTitle(), kApplicationTitle);
+        shown->button(QMessageBox::Ok)->click();
+        QTRY_VERIFY(!shown); // closing deletes it
     }
 
     void closedAgainAfterAnException()

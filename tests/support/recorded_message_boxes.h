@@ -1,6 +1,6 @@
 #pragma once
-// Message boxes that are recorded instead of shown; onShow (if set) runs while the box counts as
-// open.
+// Message boxes that are recorded instead of shown; onShow (if set) runs while the box is up (a
+// box of show() counts as open then, one of showWithoutWaiting() does not).
 
 #include "platform/message_box.h"
 
@@ -18,6 +18,7 @@ public:
 
 protected:
     void present(const MessageBox &box) override;
+    void presentWithoutWaiting(const MessageBox &box) override { present(box); }
 };
 
 } // namespace co2
