@@ -1,6 +1,6 @@
 #include "app/frm_main.h"
 
-#include "app/paint_pacer.h"
+#include "widgets/paint_pacer.h"
 
 #include <QApplication>
 #include <QComboBox>

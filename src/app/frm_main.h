@@ -4,7 +4,7 @@
 // the handlers are connected by Co2Tool.
 
 #include "app/control_array.h"
-#include "app/interval_timer.h"
+#include "widgets/interval_timer.h"
 #include "app/state.h"
 #include "core/texts.h"
 
