@@ -1,35 +1,21 @@
 #include "app/frm_main.h"
 
+#include "widgets/counter_label.h"
+#include "widgets/line_control.h"
 #include "widgets/paint_pacer.h"
+#include "widgets/panel_keeping_style.h"
+#include "widgets/pick_list.h"
+#include "widgets/stacked_lamp.h"
+#include "widgets/still_frame.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QFontMetrics>
-#include <QGlyphRun>
 #include <QGroupBox>
 #include <QIcon>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPaintEvent>
-#include <QPaintEngine>
-#include <QPainter>
-#include <QPlainTextEdit>
-#include <QProxyStyle>
 #include <QPushButton>
-#include <QRawFont>
 #include <QScreen>
-#include <QStyle>
-#include <QStyleOption>
-#include <QTextCursor>
-#include <QTextDocument>
-#include <QTextLayout>
-#include <QWheelEvent>
-
-#include <algorithm>
-#include <cmath>
-#include <cstring>
-#include <optional>
 
 namespace co2 {
 namespace {
@@ -54,10 +40,10 @@ QString spokenName(const QString &caption)
     return name.remove(QLatin1Char(' '));
 }
 
-template <class Control>
-Control *place(QWidget *parent, const QString &name, const QRect &geometry)
+template <class Control, class... Arguments>
+Control *place(QWidget *parent, const QString &name, const QRect &geometry, const Arguments &...arguments)
 {
-    auto *control = new Control(parent);
+    auto *control = new Control(parent, arguments...);
     control->setObjectName(name);
     control->setGeometry(geometry);
     return control;
@@ -82,198 +68,6 @@ void keepSize(QWidget *widget)
 {
     widget->setFixedSize(widget->size());
 }
-
-// A frame with controls in it that change with every exchange, or with the text box that has the
-// keyboard focus when the window opens (its blinking caret): each change repaints the frame
-// behind the control, so the frame keeps what the style drew (caption, border, shading) and
-// repaints from that copy. The copy is drawn again when the frame's look can have changed.
-class StillFrame final : public QGroupBox {
-public:
-    using QGroupBox::QGroupBox;
-
-    // A control laid over the frame that draws, under its own drawing, the part of the frame it
-    // covers (drawPart): opaque once the frame has its copy, so that a change of the control
-    // repaints the control alone; see-through before, as the frame is then drawn by the style anyway.
-    void coverWith(QWidget *control) { m_covers.append(control); }
-
-    // The frame's part under area (in the frame's coordinates), as the frame draws it, onto a
-    // painter whose origin is area's top left: from the copy, or where that does not fit the
-    // painter's device, from the frame drawn as it draws itself in the device's format (the frame
-    // may be being drawn itself, so not through render()).
-    void drawPart(QPainter &painter, const QRect &area) const
-    {
-        const QImage look = lookFits(painter) ? m_look : styleDrawn(formatOf(painter), ratioOf(painter));
-        const qreal ratio = look.devicePixelRatio();
-        painter.drawImage(QRectF(QPointF(), area.size()), look,
-                          QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio));
-    }
-
-protected:
-    void changeEvent(QEvent *event) override
-    {
-        keepLook(QImage());
-        QGroupBox::changeEvent(event);
-    }
-
-    void paintEvent(QPaintEvent *event) override
-    {
-        QPainter painter(this);
-        if (m_copying || !lookFits(painter)) {
-            const QImage::Format format = formatOf(painter);
-            const qreal ratio = ratioOf(painter);
-            painter.end();
-            QGroupBox::paintEvent(event);
-            if (!m_copying)
-                QMetaObject::invokeMethod(this, [this, format, ratio] { keepLook(drawnLook(format, ratio)); },
-                                          Qt::QueuedConnection);
-            return;
-        }
-        painter.drawImage(0, 0, m_look);
-    }
-
-private:
-    // The copy is made in the pixel format of what it is drawn onto, by the same drawing as the
-    // frame's own, so drawing it gives exactly the same pixels.
-    QImage::Format formatOf(const QPainter &painter) const
-    {
-        const QPaintDevice *target = painter.paintEngine() ? painter.paintEngine()->paintDevice() : nullptr;
-        return target && target->devType() == QInternal::Image ? static_cast<const QImage *>(target)->format()
-                                                               : QImage::Format_ARGB32_Premultiplied;
-    }
-
-    qreal ratioOf(const QPainter &painter) const
-    {
-        const QPaintDevice *target = painter.paintEngine() ? painter.paintEngine()->paintDevice() : nullptr;
-        return target ? target->devicePixelRatio() : devicePixelRatioF();
-    }
-
-    bool lookFits(const QPainter &painter) const
-    {
-        return !m_look.isNull() && m_look.format() == formatOf(painter) && m_look.devicePixelRatio() == ratioOf(painter)
-            && m_look.deviceIndependentSize() == QSizeF(size()) && m_lookTitle == title();
-    }
-
-    // Outside the frame's own paint event: drawing a widget from inside it is refused.
-    QImage drawnLook(QImage::Format format, qreal ratio)
-    {
-        QImage look(size() * ratio, format);
-        look.setDevicePixelRatio(ratio);
-        m_copying = true;
-        render(&look, QPoint(), QRegion(), QWidget::DrawWindowBackground);
-        m_copying = false;
-        return look;
-    }
-
-    QImage styleDrawn(QImage::Format format, qreal ratio) const
-    {
-        QImage look(size() * ratio, format);
-        look.setDevicePixelRatio(ratio);
-        QPainter painter(&look);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform); // as a widget's painter scales the style's pixmaps
-        painter.fillRect(rect(), palette().brush(backgroundRole()));
-        painter.setPen(palette().color(foregroundRole()));
-        painter.setBackground(palette().brush(backgroundRole()));
-        painter.setFont(font());
-        QStyleOptionGroupBox option;
-        initStyleOption(&option);
-        style()->drawComplexControl(QStyle::CC_GroupBox, &option, &painter, this);
-        return look;
-    }
-
-    void keepLook(const QImage &look)
-    {
-        m_look = look;
-        m_lookTitle = title();
-        for (QWidget *control : std::as_const(m_covers))
-            control->setAttribute(Qt::WA_OpaquePaintEvent, !look.isNull());
-    }
-
-    QImage m_look;
-    QString m_lookTitle;
-    bool m_copying = false;
-    QList<QWidget *> m_covers;
-};
-
-// A text box whose text changes with every exchange, and so repaints: drawing its panel (border,
-// shading, background) costs the style far more than its text. The box's style keeps what the
-// panel drawing made of the pixels under it, and while the box's look and those pixels stay the
-// same, the panel is drawn by putting back that result.
-class PanelKeepingStyle final : public QProxyStyle {
-public:
-    explicit PanelKeepingStyle(QWidget *box) : QProxyStyle(QApplication::style()->name())
-    {
-        setParent(box);
-        box->setStyle(this);
-    }
-
-    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
-                       const QWidget *widget) const override
-    {
-        const auto *panel = qstyleoption_cast<const QStyleOptionFrame *>(option);
-        const QPaintEngine *engine = painter->paintEngine();
-        const QPaintDevice *target = engine ? engine->paintDevice() : nullptr;
-        if (element != PE_PanelLineEdit || !panel || !target || target->devType() != QInternal::Image
-            || painter->hasClipping()) {
-            QProxyStyle::drawPrimitive(element, option, painter, widget);
-            return;
-        }
-        const auto &image = *static_cast<const QImage *>(target);
-        const QTransform transform = painter->deviceTransform();
-        const QRect area = transform.mapRect(QRectF(option->rect)).toRect();
-        const Look look{option->state, option->direction, option->rect.size(), option->palette.cacheKey(),
-                        panel->lineWidth, panel->midLineWidth, panel->features, transform, image.format(),
-                        baseStyle()};
-        // Only a panel drawn whole, onto whole device pixels, can be put back whole.
-        const QRegion clip = engine->systemClip();
-        if (transform.type() > QTransform::TxScale || transform.m11() != transform.m22()
-            || transform.dx() != std::round(transform.dx())
-            || transform.dy() != std::round(transform.dy()) || !image.rect().contains(area)
-            || (!clip.isEmpty() && !clip.contains(area))) {
-            QProxyStyle::drawPrimitive(element, option, painter, widget);
-            return;
-        }
-        if (look == m_look && sameUnder(image, area)) {
-            painter->save();
-            painter->setCompositionMode(QPainter::CompositionMode_Source);
-            painter->drawImage(QPointF(option->rect.topLeft()), m_drawn);
-            painter->restore();
-            return;
-        }
-        m_under = image.copy(area);
-        QProxyStyle::drawPrimitive(element, option, painter, widget);
-        m_drawn = image.copy(area);
-        m_drawn.setDevicePixelRatio(transform.m11());
-        m_look = look;
-    }
-
-private:
-    struct Look {
-        State state;
-        Qt::LayoutDirection direction;
-        QSize size;
-        qint64 palette;
-        int lineWidth, midLineWidth;
-        QStyleOptionFrame::FrameFeatures features;
-        QTransform transform;
-        QImage::Format format;
-        const QStyle *base;
-        bool operator==(const Look &) const = default;
-    };
-
-    bool sameUnder(const QImage &image, const QRect &area) const
-    {
-        const qsizetype bytes = qsizetype(area.width()) * image.depth() / 8;
-        const qsizetype offset = qsizetype(area.x()) * image.depth() / 8;
-        for (int y = 0; y < area.height(); ++y) {
-            if (std::memcmp(image.constScanLine(area.y() + y) + offset, m_under.constScanLine(y), bytes) != 0)
-                return false;
-        }
-        return true;
-    }
-
-    mutable std::optional<Look> m_look;
-    mutable QImage m_under, m_drawn;
-};
 
 // The send and receive boxes and the value boxes lay out a new text with every exchange: glyph by
 // glyph, without the shaping such text has no need of (the same pixels, in a fraction of the time).
@@ -327,58 +121,16 @@ QPushButton *button(QWidget *parent, const QString &name, const QString &caption
     return control;
 }
 
-// An editable list whose entry is selected only by a pick in its open drop-down list (mouse or
-// keyboard) or by code, so that `activated` always means a pick. QComboBox on its own also
-// selects, and reports as activated, the entry matching the typed text once editing finishes
-// (Enter, the focus leaving), and steps through the entries on arrow keys or the wheel while
-// the list is closed.
-class PickList final : public QComboBox {
-public:
-    using QComboBox::QComboBox;
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override
-    {
-        switch (event->key()) {
-        case Qt::Key_Up:
-        case Qt::Key_Down:
-        case Qt::Key_PageUp:
-        case Qt::Key_PageDown:
-            showPopup(); // the keys then move within the open list, and Enter picks
-            return;
-        default:
-            QComboBox::keyPressEvent(event);
-        }
-    }
-    void wheelEvent(QWheelEvent *event) override { event->ignore(); }
-};
-
-// An editable list showing a text of its own while no entry is selected.
+// An editable list showing a text of its own while no entry is selected; the handlers use only a
+// selected entry.
 QComboBox *comboBox(QWidget *parent, const QString &name, const QStringList &entries, const QString &text,
                     const QRect &geometry, const QString &accessibleName)
 {
-    QComboBox *combo = place<PickList>(parent, name, geometry);
-    combo->setEditable(true);
-    combo->setInsertPolicy(QComboBox::NoInsert);
-    combo->setCompleter(nullptr); // the text field keeps what is typed
-    QLineEdit *field = combo->lineEdit();
-    QObject::disconnect(field, &QLineEdit::editingFinished, combo, nullptr);
-    QObject::disconnect(field, &QLineEdit::returnPressed, combo, nullptr);
-    combo->addItems(entries);
-    combo->setCurrentIndex(-1);
-    combo->setEditText(text);
-    combo->setAccessibleName(accessibleName);
-    // Typing into the text field leaves no entry selected, whatever the text then reads; the
-    // handlers use only a selected entry.
-    QObject::connect(field, &QLineEdit::textEdited, combo, [combo, field](const QString &typed) {
-        if (combo->currentIndex() < 0)
-            return;
-        const int cursor = field->cursorPosition();
-        combo->setCurrentIndex(-1);
-        combo->setEditText(typed);
-        field->setCursorPosition(cursor);
-    });
-    return combo;
+    auto *list = place<PickList>(parent, name, geometry);
+    list->addItems(entries);
+    list->showText(text);
+    list->setAccessibleName(accessibleName);
+    return list;
 }
 
 // The blanks in a caption leave room for a box laid over it; where the font's blanks are
@@ -407,30 +159,14 @@ QFont typeface(const QString &family, qreal pointSize, bool bold = false)
 QFont windowFont()
 {
     QFont font;
-    font.setFamilies({QStringLiteral("宋体"), QStringLiteral("SimSun"), QStringLiteral("WenQuanYi Micro Hei")});
+    font.setFamilies({fromText(text::kWindowFontFamily), QStringLiteral("SimSun"), QStringLiteral("WenQuanYi Micro Hei")});
     font.setPointSize(9);
     return font;
 }
 
 QFont unitFont() { return typeface(QStringLiteral("Perpetua Titling MT"), 18); }
-QFont valueFont() { return typeface(QStringLiteral("宋体"), 36); }
-QFont runButtonFont() { return typeface(QStringLiteral("宋体"), 14.25, true); }
-
-// A filled circle with a darker rim and a small highlight at the upper left.
-QPixmap lampPicture(const QColor &colour)
-{
-    QPixmap picture(16, 16);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(colour.darker(170), 1.5));
-    painter.setBrush(colour);
-    painter.drawEllipse(QRectF(1, 1, 14, 14));
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(Qt::white);
-    painter.drawEllipse(QRectF(4, 3.5, 4, 3));
-    return picture;
-}
+QFont valueFont() { return typeface(fromText(text::kWindowFontFamily), 36); }
+QFont runButtonFont() { return typeface(fromText(text::kWindowFontFamily), 14.25, true); }
 
 // The program's icon, rendered from its drawing at build time.
 QIcon programIcon()
@@ -440,164 +176,6 @@ QIcon programIcon()
         icon.addFile(QStringLiteral(":/icons/co2tool-%1.png").arg(QLatin1String(size)));
     return icon;
 }
-
-// One of the lamps stacked in a picture box. Each lamp draws over its whole rectangle what the
-// stack shows there: the box's background, then every lamp from the bottom up as a label draws
-// its picture. Being opaque, the lamp brought to the front repaints alone, not the box and the
-// lamps beneath it.
-class StackedLamp final : public QLabel {
-public:
-    explicit StackedLamp(QWidget *stack) : QLabel(stack) { setAttribute(Qt::WA_OpaquePaintEvent); }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        const QWidget *stack = parentWidget();
-        painter.fillRect(rect(), stack->palette().brush(stack->backgroundRole()));
-        for (QObject *child : stack->children()) { // from the bottom of the stack up
-            const auto *lamp = dynamic_cast<StackedLamp *>(child);
-            if (lamp && lamp->isVisible() && lamp->geometry().intersects(geometry()))
-                lamp->drawPicture(painter, lamp->pos() - pos());
-        }
-    }
-
-private:
-    // As a label with scaled contents draws its picture: scaled to its contents' device pixels.
-    void drawPicture(QPainter &painter, QPoint offset) const
-    {
-        const QRect area = contentsRect().translated(offset);
-        const qreal ratio = devicePixelRatio();
-        const QSize size = area.size() * ratio;
-        if (m_scaled.size() != size || m_scaledFrom != pixmap().cacheKey()) {
-            m_scaled = pixmap().scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-            m_scaled.setDevicePixelRatio(ratio);
-            m_scaledFrom = pixmap().cacheKey();
-        }
-        QPixmap shown = m_scaled;
-        if (!isEnabled()) {
-            QStyleOption option;
-            option.initFrom(this);
-            shown = style()->generatedIconPixmap(QIcon::Disabled, shown, &option);
-        }
-        painter.drawPixmap(area.x(), area.y(), shown, 0, 0, qRound(area.width() * ratio), qRound(area.height() * ratio));
-    }
-
-    mutable QPixmap m_scaled;
-    mutable qint64 m_scaledFrom = 0;
-};
-
-// A straight line between two points given relative to its container.
-class LineControl final : public QWidget {
-public:
-    LineControl(QWidget *parent, QPoint from, QPoint to)
-        : QWidget(parent), m_from(from), m_to(to)
-    {
-        setGeometry(QRect(QPoint(qMin(from.x(), to.x()), qMin(from.y(), to.y())),
-                          QPoint(qMax(from.x(), to.x()), qMax(from.y(), to.y()))));
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setPen(palette().color(QPalette::WindowText));
-        painter.drawLine(m_from - pos(), m_to - pos());
-    }
-
-private:
-    QPoint m_from, m_to;
-};
-
-// A counter's label: a decimal number, centred, that changes with every exchange. The ten digits
-// are laid out once; a number is drawn from their glyphs exactly where the label would draw
-// its text, without laying the text out again. Any other text is drawn as a label draws it.
-class CounterLabel final : public QLabel {
-public:
-    using QLabel::QLabel;
-
-protected:
-    void changeEvent(QEvent *event) override
-    {
-        if (event->type() == QEvent::FontChange)
-            m_laidOut = false;
-        QLabel::changeEvent(event);
-    }
-
-    void paintEvent(QPaintEvent *event) override
-    {
-        if (testAttribute(Qt::WA_OpaquePaintEvent)) {
-            if (const auto *frame = dynamic_cast<const StillFrame *>(parentWidget())) {
-                QPainter under(this);
-                frame->drawPart(under, geometry());
-            }
-        }
-        const QString number = text();
-        const bool digitsOnly = !number.isEmpty() && number.size() <= kMaxDigits
-            && std::all_of(number.begin(), number.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-        if (!m_laidOut) {
-            m_digits = layDigitsOut(font());
-            m_laidOut = true;
-        }
-        if (!digitsOnly || !m_digits || alignment() != Qt::AlignCenter || margin() != 0 || indent() > 0) {
-            QLabel::paintEvent(event);
-            return;
-        }
-        QList<quint32> glyphs;
-        QList<QPointF> positions;
-        qreal advance = 0;
-        for (const QChar c : number) {
-            const int digit = c.unicode() - u'0';
-            glyphs.append(m_digits->glyphs[digit]);
-            positions.append(QPointF(advance, 0));
-            advance += m_digits->advances[digit];
-        }
-        QGlyphRun run;
-        run.setRawFont(m_digits->font);
-        run.setGlyphIndexes(glyphs);
-        run.setPositions(positions);
-        const QRectF area = contentsRect();
-        const QPointF origin(area.x() + (area.width() - advance) / 2,
-                             area.y() + (area.height() - m_digits->lineHeight) / 2 + m_digits->ascent);
-        QPainter painter(this);
-        painter.setPen(palette().color(foregroundRole()));
-        painter.drawGlyphRun(origin, run);
-    }
-
-private:
-    static constexpr qsizetype kMaxDigits = 10;
-
-    struct Digits {
-        QRawFont font;
-        quint32 glyphs[10];
-        qreal advances[10];
-        qreal ascent, lineHeight;
-    };
-
-    static std::optional<Digits> layDigitsOut(const QFont &font)
-    {
-        QTextLayout layout(QStringLiteral("0123456789"), font);
-        layout.beginLayout();
-        const QTextLine line = layout.createLine();
-        layout.endLayout();
-        const QList<QGlyphRun> runs = layout.glyphRuns();
-        if (runs.size() != 1 || runs.front().glyphIndexes().size() != 10)
-            return std::nullopt;
-        // As a label lays out one line: its height unrounded, ascent plus descent.
-        Digits digits{runs.front().rawFont(), {}, {}, line.ascent(), line.ascent() + line.descent()};
-        const QList<quint32> glyphs = runs.front().glyphIndexes();
-        const QList<QPointF> advances = digits.font.advancesForGlyphIndexes(glyphs);
-        for (int i = 0; i < 10; ++i) {
-            digits.glyphs[i] = glyphs[i];
-            digits.advances[i] = advances[i].x();
-        }
-        return digits;
-    }
-
-    std::optional<Digits> m_digits;
-    bool m_laidOut = false;
-};
 
 } // namespace
 
@@ -705,9 +283,7 @@ frmMain::frmMain(QWidget *parent) : QWidget(parent)
     Picture2 = place<QWidget>(Frame6, QStringLiteral("Picture2"), area(120, 240, 900, 255));
     fillBackground(Picture2);
     const auto lamp = [this](const QString &name, int width, const QColor &colour) {
-        QLabel *image = place<StackedLamp>(Picture2, name, area(360, 0, width, 240));
-        image->setPixmap(lampPicture(colour));
-        image->setScaledContents(true);
+        QLabel *image = place<StackedLamp>(Picture2, name, area(360, 0, width, 240), colour);
         image->setToolTip(fromText(text::kLampTip));
         return image;
     };
@@ -803,14 +379,11 @@ frmMain::frmMain(QWidget *parent) : QWidget(parent)
     Label1 = label(Frame1, QStringLiteral("Label1"), fromText(text::kSendLabel), area(120, 240, 855, 255));
     txtCommand = textBox(Frame1, QStringLiteral("txtCommand"), QString(), area(960, 240, 4575, 315), Label1->text());
     Label7 = label(Frame1, QStringLiteral("Label7"), fromText(text::kReceiveLabel), area(120, 600, 855, 255));
-    txtState = place<QPlainTextEdit>(Frame1, QStringLiteral("txtState"), area(960, 600, 10935, 855));
+    txtState = place<ReceiveBox>(Frame1, QStringLiteral("txtState"), area(960, 600, 10935, 855));
     txtState->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     for (QWidget *hexBox : {static_cast<QWidget *>(txtCommand), static_cast<QWidget *>(txtState)})
         layOutWithoutShaping(hexBox);
     txtState->setAccessibleName(Label7->text());
-    connect(txtState, &QPlainTextEdit::updateRequest, this, [this](const QRect &, int scrolledBy) {
-        m_receiveBoxScrolled = m_receiveBoxScrolled || scrolledBy != 0;
-    });
 
     Label4 = label(this, QStringLiteral("Label4"),
                    fromText(text::kFooter),
@@ -829,28 +402,7 @@ void frmMain::awaitReply(std::chrono::microseconds earliest) { m_pacer->awaitCha
 
 void frmMain::replyShown() { m_pacer->changeMade(); }
 
-// A new document for every exchange would cost more than the text itself: the document keeps
-// its block, the edit is laid out once when it ends, and no undo step is recorded.
-void frmMain::setReceiveText(const QString &text)
-{
-    // Scrolling can leave the text a fraction of a line off; the edit would keep that offset.
-    if (m_receiveBoxScrolled) {
-        txtState->clear();
-        m_receiveBoxScrolled = false;
-    }
-    QTextDocument *document = txtState->document();
-    document->setUndoRedoEnabled(false); // also forgets what could be undone
-    QTextCursor all(document);
-    all.beginEditBlock();
-    all.setPosition(document->characterCount() - 1, QTextCursor::KeepAnchor);
-    all.insertText(text);
-    all.endEditBlock();
-    document->setUndoRedoEnabled(true);
-    document->setModified(false);
-    // The box's own cursor goes to the start; moving it there costs more than the edit.
-    if (const QTextCursor shown = txtState->textCursor(); shown.position() != 0 || shown.hasSelection())
-        txtState->setTextCursor(QTextCursor(document));
-}
+void frmMain::setReceiveText(const QString &text) { txtState->replaceText(text); }
 
 void frmMain::showEvent(QShowEvent *event)
 {

@@ -186,4 +186,7 @@ inline constexpr char kStopLogEntry[] = "停止记录";
 // The trend window's module could not be loaded: %1 the loader's reason.
 inline constexpr char kTrendModuleMissing[] = "无法打开趋势窗口：%1";
 
+// The family of the window's font, by its Chinese name (SimSun where that is not known).
+inline constexpr char kWindowFontFamily[] = "宋体";
+
 } // namespace co2::text
