@@ -40,7 +40,7 @@ void StackedLamp::paintEvent(QPaintEvent *)
     painter.fillRect(rect(), stack->palette().brush(stack->backgroundRole()));
     for (QObject *child : stack->children()) { // from the bottom of the stack up
         const auto *lamp = dynamic_cast<StackedLamp *>(child);
-        if (lamp && lamp->isVisible() && lamp->geometry().intersects(geometry()))
+        if (lamp && !lamp->isHidden() && lamp->geometry().intersects(geometry()))
             lamp->drawPicture(painter, lamp->pos() - pos());
     }
 }
