@@ -4,10 +4,11 @@
 // the handlers are connected by Co2Tool.
 
 #include "app/control_array.h"
-#include "app/interval_timer.h"
 #include "app/state.h"
 #include "app/transaction_view.h"
 #include "core/texts.h"
+#include "widgets/interval_timer.h"
+#include "widgets/receive_box.h"
 
 #include <QWidget>
 
@@ -17,7 +18,6 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
 
 namespace co2 {
@@ -97,7 +97,7 @@ public:
     // "二次开发命令观察窗口"
     QLabel *Label1, *Label7;
     QLineEdit *txtCommand;
-    QPlainTextEdit *txtState;
+    ReceiveBox *txtState;
 
     QLabel *Label4; // footer
 
@@ -108,7 +108,6 @@ private:
     PaintPacer *m_pacer;
     QLabel *m_frontLamp = nullptr;
     bool m_centred = false;
-    bool m_receiveBoxScrolled = false; // since its text was last replaced
 };
 
 } // namespace co2

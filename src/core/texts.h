@@ -279,5 +279,7 @@ inline constexpr char kLogOtherContent[] = "该文件已有内容，但不是本
 inline constexpr char kLogHeldElsewhere[] = "另一个正在运行的本工具正在写入该文件";
 // The rows written could not be put onto the disk: %1 the file, %2 the system's reason.
 inline constexpr char kLogNotSynced[] = "记录文件“%1”未能写入磁盘：%2。记录已停止，最后约一秒的行可能丢失。";
+// The family of the window's font, by its Chinese name (SimSun where that is not known).
+inline constexpr char kWindowFontFamily[] = "宋体";
 
 } // namespace co2::text

@@ -1,4 +1,4 @@
-#include "app/interval_timer.h"
+#include "widgets/interval_timer.h"
 
 namespace co2 {
 

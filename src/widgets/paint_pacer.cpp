@@ -1,4 +1,4 @@
-#include "app/paint_pacer.h"
+#include "widgets/paint_pacer.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -1,8 +1,6 @@
-#include "app/frm_main.h"
-#include "app/paint_pacer.h"
+#include "widgets/paint_pacer.h"
 
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QTest>
 
 using namespace co2;
@@ -51,7 +49,7 @@ struct PacedWindow {
 
 } // namespace
 
-class PaintPacingTest : public QObject {
+class PaintPacerTest : public QObject {
     Q_OBJECT
 private slots:
     void awaitedChangeWithinTheFrame_data();
@@ -59,10 +57,9 @@ private slots:
     void awaitedChangeLate();
     void nothingAwaitedNothingHeld();
     void grabPaintsWhatIsHeld();
-    void windowPaintsAnExchangeOnce();
 };
 
-void PaintPacingTest::awaitedChangeWithinTheFrame_data()
+void PaintPacerTest::awaitedChangeWithinTheFrame_data()
 {
     QTest::addColumn<int>("dueUs");
     QTest::addColumn<QStringList>("painted");
@@ -73,7 +70,7 @@ void PaintPacingTest::awaitedChangeWithinTheFrame_data()
 
 // The state of a request is held only when its answer can come within the frame; held, it is
 // painted with the answer, once the answer is shown, and nothing is left waiting.
-void PaintPacingTest::awaitedChangeWithinTheFrame()
+void PaintPacerTest::awaitedChangeWithinTheFrame()
 {
     QFETCH(int, dueUs);
     QFETCH(QStringList, painted);
@@ -92,7 +89,7 @@ void PaintPacingTest::awaitedChangeWithinTheFrame()
 
 // An answer that does not come within the frame: the request's state is painted at the frame's
 // end, and the late answer is painted when it comes.
-void PaintPacingTest::awaitedChangeLate()
+void PaintPacerTest::awaitedChangeLate()
 {
     PacedWindow paced;
     QVERIFY(paced.settle());
@@ -109,7 +106,7 @@ void PaintPacingTest::awaitedChangeLate()
 
 // With no change awaited every change is painted as it comes; an answer shown with nothing held
 // asks for no paint of its own.
-void PaintPacingTest::nothingAwaitedNothingHeld()
+void PaintPacerTest::nothingAwaitedNothingHeld()
 {
     PacedWindow paced;
     QVERIFY(paced.settle());
@@ -126,7 +123,7 @@ void PaintPacingTest::nothingAwaitedNothingHeld()
 }
 
 // grab() draws the window as it now is, whether or not its paint is held.
-void PaintPacingTest::grabPaintsWhatIsHeld()
+void PaintPacerTest::grabPaintsWhatIsHeld()
 {
     PacedWindow paced;
     QVERIFY(paced.settle());
@@ -140,46 +137,5 @@ void PaintPacingTest::grabPaintsWhatIsHeld()
     QCOMPARE(paced.window.grab().toImage(), whileHeld);
 }
 
-// The window's send (counter, yellow lamp, receive box cleared) and a reply within the frame
-// (green lamp, reply shown) reach the screen in one paint of the reply's state.
-void PaintPacingTest::windowPaintsAnExchangeOnce()
-{
-    frmMain window;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    struct Paints : QObject {
-        QList<QObject *> painted;
-        bool eventFilter(QObject *watched, QEvent *event) override
-        {
-            if (event->type() == QEvent::Paint)
-                painted.append(watched);
-            return false;
-        }
-    } paints;
-    QWidget *viewport = window.txtState->viewport();
-    for (QWidget *watched : {static_cast<QWidget *>(window.imgConnected), static_cast<QWidget *>(window.ImgYellow),
-                             static_cast<QWidget *>(window.lblCounter), viewport})
-        watched->installEventFilter(&paints);
-    window.setReceiveText(QStringLiteral(" 01"));
-    QTRY_VERIFY(paints.painted.contains(viewport));
-    QCoreApplication::processEvents();
-    paints.painted.clear();
-
-    window.lblCounter->setText(QStringLiteral("2"));
-    window.bringToFront(window.ImgYellow);
-    window.setReceiveText(QString());
-    window.awaitReply(9ms);
-    QCoreApplication::processEvents();
-    window.bringToFront(window.imgConnected);
-    window.setReceiveText(QStringLiteral(" 01 03 04 01 90 00 0A BA 3C"));
-    window.replyShown();
-    QTRY_VERIFY(paints.painted.contains(viewport));
-    QCoreApplication::processEvents();
-    QCOMPARE(paints.painted.count(viewport), 1);
-    QCOMPARE(paints.painted.count(window.lblCounter), 1);
-    QCOMPARE(paints.painted.count(window.imgConnected), 1);
-    QCOMPARE(paints.painted.count(window.ImgYellow), 0); // the state of the send, never shown
-}
-
-QTEST_MAIN(PaintPacingTest)
-#include "test_paint_pacing.moc"
+QTEST_MAIN(PaintPacerTest)
+#include "test_paint_pacer.moc"

@@ -1,0 +1,36 @@
+#pragma once
+// What a control looks like, drawn alone or as the screen shows it, for the tests of controls that
+// must look exactly as Qt's own.
+
+#include <QImage>
+#include <QScreen>
+#include <QWidget>
+
+namespace co2::test {
+
+// A control drawn on its own, with its background (and children if asked), in device pixels of
+// the ratio, over transparent pixels.
+inline QImage drawnAlone(QWidget *control, qreal ratio = 1,
+                         QWidget::RenderFlags flags = QWidget::DrawWindowBackground)
+{
+    QImage image(control->size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    control->render(&image, QPoint(), QRegion(), flags);
+    return image;
+}
+
+// What the screen shows of a control, where the platform keeps it in device pixels (the offscreen
+// platform scaled by QT_SCALE_FACTOR keeps a copy in logical pixels only: then a null image).
+inline QImage onScreen(const QWidget *control)
+{
+    const QWidget *window = control->window();
+    const QImage whole = window->screen()->grabWindow(window->winId()).toImage();
+    const qreal ratio = window->devicePixelRatio();
+    if (whole.width() != qRound(window->width() * ratio))
+        return QImage();
+    const QRect area(control->mapTo(window, QPoint()), control->size());
+    return whole.copy(QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio).toRect());
+}
+
+} // namespace co2::test
