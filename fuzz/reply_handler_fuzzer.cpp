@@ -13,7 +13,7 @@
 #include "recorded_message_boxes.h"
 
 #include "app/co2_tool.h"
-#include "app/frm_main.h"
+#include "app/window/frm_main.h"
 #include "core/convert.h"
 #include "core/request.h"
 #include "trend/trend_window_maker.h"

@@ -3,7 +3,7 @@
 // each of which wires its own controls. The serial facility and the message boxes are handed in, so tests can use a
 // pseudo-terminal and a recorder.
 
-#include "app/exchange_tools.h"
+#include "app/tools/exchange_tools.h"
 
 #include <QString>
 #include <memory>

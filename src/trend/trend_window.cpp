@@ -1,6 +1,6 @@
 #include "trend/trend_window.h"
 
-#include "app/exchange_history.h"
+#include "app/tools/exchange_history.h"
 #include "core/exchange_values.h"
 #include "core/texts.h"
 #include "platform/message_box.h"

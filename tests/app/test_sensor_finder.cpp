@@ -2,7 +2,7 @@
 // the port end a search. Trying rates the sensor does not use garbles its replies, which a line
 // reports as framing errors; only a vanished device ends the search.
 
-#include "app/sensor_finder.h"
+#include "app/tools/sensor_finder.h"
 #include "fake_serial_facility.h"
 #include "wire_bytes.h"
 

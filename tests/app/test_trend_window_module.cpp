@@ -5,8 +5,8 @@
 // goes on. This program is linked as co2tool is: it exports none of its own symbols and carries no
 // trend window of its own, so the window reaches it only through what it is handed.
 
-#include "app/exchange_monitor.h"
-#include "app/exchange_tools.h"
+#include "app/tools/exchange_monitor.h"
+#include "app/tools/exchange_tools.h"
 #include "core/frame.h"
 #include "core/request.h"
 #include "platform/serial_facility.h"

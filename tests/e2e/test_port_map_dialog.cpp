@@ -1,8 +1,8 @@
 // "端口映射…" end to end: the real window, the dialog opened by its shortcut, a real
 // pseudo-terminal standing in for a USB adapter; mapping it as COMn makes the port list open it.
 
-#include "app/port_map_dialog.h"
-#include "app/port_tools.h"
+#include "app/tools/port_map_dialog.h"
+#include "app/tools/port_tools.h"
 #include "pseudo_terminal.h"
 #include "tool_fixture.h"
 #include "wire_bytes.h"

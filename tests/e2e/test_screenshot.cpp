@@ -3,7 +3,7 @@
 // person to look at. When a frmMain-before.png lies beside them (a screenshot of an earlier
 // build), the window's two are also saved side by side as frmMain-before-after.png.
 
-#include "app/port_tools.h"
+#include "app/tools/port_tools.h"
 #include "pseudo_terminal.h"
 #include "tool_fixture.h"
 #include "virtual_sensor_process.h"

@@ -2,8 +2,8 @@
 // the virtual sensor (or a silent pseudo-terminal) on the line, the frames checked as the other
 // end saw them and the texts in the controls.
 
-#include "app/port_tools.h"
-#include "app/sensor_finder_dialog.h"
+#include "app/tools/port_tools.h"
+#include "app/tools/sensor_finder_dialog.h"
 #include "pseudo_terminal.h"
 #include "tool_fixture.h"
 #include "virtual_sensor_process.h"

@@ -3,9 +3,9 @@
 // against the sensor's own log of what it sent. Saves build/screenshots/trend.png (run under
 // xvfb-run). Also co2tool --log FILE as a program.
 
-#include "app/exchange_monitor.h"
-#include "app/exchange_tools.h"
-#include "app/session_log.h"
+#include "app/tools/exchange_monitor.h"
+#include "app/tools/exchange_tools.h"
+#include "app/tools/session_log.h"
 #include "core/exchange_values.h"
 #include "sensor_log_lines.h"
 #include "tool_fixture.h"

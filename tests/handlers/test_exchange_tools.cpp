@@ -2,10 +2,10 @@
 // the observation window's menu and shortcuts, the trend window's counts and figures, the session
 // log's rows and its failures, the PNG export.
 
-#include "app/exchange_monitor.h"
-#include "app/exchange_tools.h"
-#include "app/session_log.h"
-#include "app/tools_menu.h"
+#include "app/tools/exchange_monitor.h"
+#include "app/tools/exchange_tools.h"
+#include "app/tools/session_log.h"
+#include "app/tools/tools_menu.h"
 #include "core/session_log_format.h"
 #include "core/texts.h"
 #include "fake_tool.h"

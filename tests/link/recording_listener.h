@@ -3,7 +3,7 @@
 // shared with a recording view and the logging serial facility. Entries:
 // "written kind=1 unread=55 AA" and "event=2 bytes=01 03 02 00 07 ...".
 
-#include "app/transaction_listener.h"
+#include "app/link/transaction_listener.h"
 #include "wire_bytes.h"
 
 #include <QStringList>

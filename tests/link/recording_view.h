@@ -4,7 +4,7 @@
 // what happened on the port in one order. Entries: "lamp=Sending", "send=01 03 ... ",
 // "receive= 01 03 ...", "events=1", "awaitReply=8854us", "replyShown".
 
-#include "app/transaction_view.h"
+#include "app/link/transaction_view.h"
 
 #include <QStringList>
 

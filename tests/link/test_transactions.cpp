@@ -2,8 +2,8 @@
 // share the log of the in-memory facility's calls, so one list shows what changed on screen, on
 // the port and for the listeners, in order; the state is a MainState of the test's own.
 
-#include "app/state.h"
-#include "app/transactions.h"
+#include "app/window/state.h"
+#include "app/link/transactions.h"
 #include "core/request.h"
 #include "core/texts.h"
 #include "fake_serial_facility.h"

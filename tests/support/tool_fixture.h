@@ -4,7 +4,7 @@
 // handler connected. Controls are found by the window's members; clicks go through QTest.
 
 #include "app/co2_tool.h"
-#include "app/frm_main.h"
+#include "app/window/frm_main.h"
 #include "platform/serial_facility.h"
 #include "recorded_message_boxes.h"
 #include "trend/trend_window_maker.h"

@@ -1,8 +1,8 @@
-#include "app/transactions.h"
+#include "app/link/transactions.h"
 
-#include "app/state.h"
-#include "app/transaction_listener.h"
-#include "app/transaction_view.h"
+#include "app/window/state.h"
+#include "app/link/transaction_listener.h"
+#include "app/link/transaction_view.h"
 #include "core/line_settings.h"
 #include "core/texts.h"
 #include "platform/message_box.h"

@@ -1,4 +1,4 @@
-#include "app/frm_main.h"
+#include "app/window/frm_main.h"
 
 #include "widgets/counter_label.h"
 #include "widgets/line_control.h"

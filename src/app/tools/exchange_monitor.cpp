@@ -1,4 +1,4 @@
-#include "app/exchange_monitor.h"
+#include "app/tools/exchange_monitor.h"
 
 #include "core/exchange_values.h"
 #include "platform/serial_facility.h"

@@ -1,7 +1,7 @@
 #pragma once
 // "读设备信息" and the display of the eleven-character device text.
 
-#include "app/operation_handler.h"
+#include "app/operations/operation_handler.h"
 
 #include <cstdint>
 #include <span>

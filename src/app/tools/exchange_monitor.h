@@ -3,8 +3,8 @@
 // quality and keeps the CO2 readings over time. It runs from start-up, whether a tool is open or
 // not, so that a trend opened later shows what went before.
 
-#include "app/exchange_history.h"
-#include "app/transaction_listener.h"
+#include "app/tools/exchange_history.h"
+#include "app/link/transaction_listener.h"
 
 #include <QByteArray>
 #include <QObject>

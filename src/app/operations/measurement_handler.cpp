@@ -1,7 +1,7 @@
-#include "app/measurement_handler.h"
+#include "app/operations/measurement_handler.h"
 
-#include "app/frm_main.h"
-#include "app/transactions.h"
+#include "app/window/frm_main.h"
+#include "app/link/transactions.h"
 #include "core/measurement.h"
 
 #include <QLineEdit>

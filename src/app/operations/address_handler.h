@@ -1,7 +1,7 @@
 #pragma once
 // "读地址" and "执行", and the display of the address a reply carries.
 
-#include "app/operation_handler.h"
+#include "app/operations/operation_handler.h"
 
 #include <cstdint>
 #include <span>

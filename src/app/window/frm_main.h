@@ -3,9 +3,9 @@
 // at 96 dpi), the three stacked lamps, the timer and the state variables. It holds no behaviour;
 // the handlers are connected by Co2Tool.
 
-#include "app/control_array.h"
-#include "app/state.h"
-#include "app/transaction_view.h"
+#include "app/window/control_array.h"
+#include "app/window/state.h"
+#include "app/link/transaction_view.h"
 #include "core/texts.h"
 #include "widgets/interval_timer.h"
 #include "widgets/receive_box.h"

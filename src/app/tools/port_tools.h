@@ -3,8 +3,8 @@
 // observation window's menu, and the tool tip of each port list entry naming the device it
 // opens now, kept current as devices and links come and go.
 
-#include "app/port_map_dialog.h"
-#include "app/sensor_finder_dialog.h"
+#include "app/tools/port_map_dialog.h"
+#include "app/tools/sensor_finder_dialog.h"
 #include "platform/serial_devices.h"
 
 #include <QObject>

@@ -1,9 +1,9 @@
-#include "app/exchange_tools.h"
+#include "app/tools/exchange_tools.h"
 
-#include "app/exchange_monitor.h"
-#include "app/frm_main.h"
-#include "app/session_log.h"
-#include "app/tools_menu.h"
+#include "app/tools/exchange_monitor.h"
+#include "app/window/frm_main.h"
+#include "app/tools/session_log.h"
+#include "app/tools/tools_menu.h"
 #include "core/texts.h"
 
 #include <QAction>

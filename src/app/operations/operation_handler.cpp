@@ -1,4 +1,4 @@
-#include "app/operation_handler.h"
+#include "app/operations/operation_handler.h"
 
 #include "platform/message_box.h"
 

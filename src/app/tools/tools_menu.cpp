@@ -1,6 +1,6 @@
-#include "app/tools_menu.h"
+#include "app/tools/tools_menu.h"
 
-#include "app/frm_main.h"
+#include "app/window/frm_main.h"
 #include "core/texts.h"
 
 #include <QAction>

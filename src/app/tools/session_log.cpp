@@ -1,6 +1,6 @@
-#include "app/session_log.h"
+#include "app/tools/session_log.h"
 
-#include "app/exchange_monitor.h"
+#include "app/tools/exchange_monitor.h"
 #include "core/exchange_values.h"
 #include "core/session_log_format.h"
 #include "core/texts.h"

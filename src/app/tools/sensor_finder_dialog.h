@@ -6,7 +6,7 @@
 // window goes out; on closing, the port is given back as it was (same port, same rate) unless a
 // finding was applied, which changes the rate. "保存" runs the same save as "保存设置".
 
-#include "app/sensor_finder.h"
+#include "app/tools/sensor_finder.h"
 
 #include <QDialog>
 

@@ -1,6 +1,6 @@
-#include "app/serial_link.h"
+#include "app/link/serial_link.h"
 
-#include "app/frm_main.h"
+#include "app/window/frm_main.h"
 #include "core/comm_set.h"
 #include "core/convert.h"
 #include "core/line_settings.h"

@@ -1,4 +1,4 @@
-#include "app/sensor_finder.h"
+#include "app/tools/sensor_finder.h"
 
 #include "core/line_settings.h"
 #include "platform/serial_facility.h"

@@ -1,7 +1,7 @@
 #pragma once
 // "单次": the guarded send of the checked measurement query, and the display of a reply.
 
-#include "app/operation_handler.h"
+#include "app/operations/operation_handler.h"
 
 #include <cstdint>
 #include <span>

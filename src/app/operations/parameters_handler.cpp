@@ -1,7 +1,7 @@
-#include "app/parameters_handler.h"
+#include "app/operations/parameters_handler.h"
 
-#include "app/frm_main.h"
-#include "app/transactions.h"
+#include "app/window/frm_main.h"
+#include "app/link/transactions.h"
 #include "core/parameters.h"
 
 #include <QLineEdit>

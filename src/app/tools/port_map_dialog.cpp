@@ -1,4 +1,4 @@
-#include "app/port_map_dialog.h"
+#include "app/tools/port_map_dialog.h"
 
 #include "core/texts.h"
 #include "platform/serial_devices.h"

@@ -1,8 +1,8 @@
-#include "app/port_tools.h"
+#include "app/tools/port_tools.h"
 
-#include "app/frm_main.h"
-#include "app/sensor_finder_dialog.h"
-#include "app/tools_menu.h"
+#include "app/window/frm_main.h"
+#include "app/tools/sensor_finder_dialog.h"
+#include "app/tools/tools_menu.h"
 #include "core/texts.h"
 #include "platform/console_output.h"
 #include "platform/port_names.h"

@@ -1,7 +1,7 @@
 #pragma once
 // "读出" and "写入"/"设置" of the three calibration rows, and the display of a read's reply.
 
-#include "app/operation_handler.h"
+#include "app/operations/operation_handler.h"
 
 #include <cstdint>
 #include <span>
