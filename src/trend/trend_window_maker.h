@@ -1,7 +1,7 @@
 #pragma once
 // The trend window built directly, for a program that carries it (the Windows program, the tests,
 // the benchmark) and for the Linux program's module (trend_window_module.cpp). It is the maker
-// handed to the tool (app/exchange_tools.h).
+// handed to the tool (app/tools/exchange_tools.h).
 
 class QWidget;
 
