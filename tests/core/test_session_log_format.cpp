@@ -197,4 +197,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TestSessionLog)
-#include "test_session_log.moc"
+#include "test_session_log_format.moc"

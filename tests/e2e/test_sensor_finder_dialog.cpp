@@ -212,4 +212,4 @@ private slots:
 };
 
 QTEST_MAIN(SensorFinderEndToEnd)
-#include "test_sensor_finder.moc"
+#include "test_sensor_finder_dialog.moc"

@@ -131,4 +131,4 @@ private slots:
 };
 
 QTEST_MAIN(TrendWindowModuleTest)
-#include "test_trend_window_module.moc"
+#include "test_trend_window_loader.moc"

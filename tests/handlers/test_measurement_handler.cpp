@@ -105,4 +105,4 @@ private slots:
 };
 
 QTEST_MAIN(SingleMeasurement)
-#include "test_single_measurement.moc"
+#include "test_measurement_handler.moc"

@@ -207,4 +207,4 @@ private slots:
 };
 
 QTEST_MAIN(SaveSettings)
-#include "test_save_settings.moc"
+#include "test_serial_link_saving.moc"

@@ -312,4 +312,4 @@ private slots:
 };
 
 QTEST_MAIN(CyclicMeasurement)
-#include "test_cyclic_run.moc"
+#include "test_cyclic_handler.moc"

@@ -74,4 +74,4 @@ private slots:
 };
 
 QTEST_MAIN(MessageBoxesTest)
-#include "test_message_boxes.moc"
+#include "test_message_box.moc"

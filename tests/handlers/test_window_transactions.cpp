@@ -384,4 +384,4 @@ private slots:
 };
 
 QTEST_MAIN(SendAndReceive)
-#include "test_transactions.moc"
+#include "test_window_transactions.moc"

@@ -171,4 +171,4 @@ private slots:
 };
 
 QTEST_MAIN(StartupAndPortSelection)
-#include "test_startup_port_selection.moc"
+#include "test_serial_link_startup.moc"

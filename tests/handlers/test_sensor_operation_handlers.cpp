@@ -194,4 +194,4 @@ private slots:
 };
 
 QTEST_MAIN(SensorOperations)
-#include "test_sensor_operations.moc"
+#include "test_sensor_operation_handlers.moc"
