@@ -50,11 +50,22 @@ bool BufferedSerialFacility::setPortOpen(bool open)
         closeDevice();
         return true;
     }
+    m_openRefusalHint.clear();
     const QString device = serialDeviceFor(m_commPort, m_programDir);
     if (device.isEmpty() || !openDevice(device, m_baud))
         return false;
     awaitedChanged();
     return true;
+}
+
+QString BufferedSerialFacility::openRefusalHint() const
+{
+    return m_openRefusalHint;
+}
+
+void BufferedSerialFacility::refusedPermission(const QString &hint)
+{
+    m_openRefusalHint = hint;
 }
 
 bool BufferedSerialFacility::setInBufferCount(int count)

@@ -20,6 +20,7 @@ public:
     bool setSettings(const QString &settings) override;
     QString Settings() const override;
     bool setPortOpen(bool open) override;
+    QString openRefusalHint() const override;
     bool setInBufferCount(int count) override;
     int InBufferCount() const override;
     bool setOutBufferCount(int count) override;
@@ -35,6 +36,7 @@ public:
 
 protected:
     // device: what serialDeviceFor gives for CommPort. 8 data bits, no parity, 1 stop bit.
+    // A refusal for want of permission calls refusedPermission.
     virtual bool openDevice(const QString &device, std::int32_t baud) = 0;
     virtual void closeDevice() = 0;
     virtual bool applyBaudRate(std::int32_t baud) = 0;
@@ -64,6 +66,8 @@ protected:
     void lost();
     // Signals the event code at once.
     void raise(int event);
+    // The device being opened is refused to this user; hint: openRefusalHint until the next open.
+    void refusedPermission(const QString &hint);
 
 private:
 
@@ -74,6 +78,7 @@ private:
     std::int16_t m_rThreshold = 0;
     QByteArray m_buffer;
     int m_event = NoCommEvent;
+    QString m_openRefusalHint;
 };
 
 } // namespace co2

@@ -55,9 +55,11 @@ bool QtSerialFacility::openDevice(const QString &device, std::int32_t baud)
     const QString target = QFileInfo(device).canonicalFilePath();
     m_port.setPortName(target.isEmpty() ? device : target);
     if (!m_port.open(QIODevice::ReadWrite)) {
-        // The window's own message for a closed port stays as it is; the reason goes here.
-        if (const QString hint = permissionHintFor(device); !hint.isEmpty())
+        // The window's message for the closed port carries the hint; a console sees it at once.
+        if (const QString hint = permissionHintFor(device); !hint.isEmpty()) {
+            refusedPermission(hint);
             writeToConsole(hint + QLatin1Char('\n'), true);
+        }
         return false;
     }
     const bool configured = m_port.setBaudRate(baud) && m_port.setDataBits(QSerialPort::Data8)

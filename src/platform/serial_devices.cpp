@@ -13,6 +13,7 @@
 #include <QSerialPortInfo>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -45,9 +46,11 @@ QString ownerGroup(const QString &devicePath)
     return owner ? QString::fromLocal8Bit(owner->gr_name) : QString::number(info.st_gid);
 }
 
+// Checked as opening checks it: with the effective user, groups and capabilities.
 bool accessDenied(const QString &devicePath)
 {
-    return ::access(QFile::encodeName(devicePath).constData(), R_OK | W_OK) != 0 && errno == EACCES;
+    return ::faccessat(AT_FDCWD, QFile::encodeName(devicePath).constData(), R_OK | W_OK, AT_EACCESS) != 0
+        && errno == EACCES;
 }
 
 QString userName()

@@ -36,6 +36,9 @@ public:
     // true opens (refused: absent, in use, no permission), false closes.
     virtual bool setPortOpen(bool open) = 0;
     virtual bool PortOpen() const = 0;
+    // When the last open was refused because the system does not let this user use the device:
+    // what to do about it (the device's group and the command that joins it). Empty otherwise.
+    virtual QString openRefusalHint() const = 0;
     // 0 discards every received byte not yet read.
     virtual bool setInBufferCount(int count) = 0;
     virtual int InBufferCount() const = 0;

@@ -1,13 +1,17 @@
 // "保存设置" end to end: the link reopened on the chosen port and rate, comm.set as the next
-// start-up reads it, and a port held by another user.
+// start-up reads it, and a port that is refused.
 
+#include "denied_device.h"
 #include "platform/qt_serial_facility.h"
+#include "platform/serial_devices.h"
 #include "pseudo_terminal.h"
 #include "tool_fixture.h"
 
 #include <QComboBox>
 #include <QPushButton>
 #include <QTest>
+
+#include <optional>
 
 using namespace co2;
 using namespace co2::test;
@@ -46,20 +50,40 @@ private slots:
         QVERIFY(boxes.shown.isEmpty());
     }
 
-    void portHeldByAnotherUserIsStillSaved()
+    // The port is refused when "保存设置" reopens it; the next "单次" reports the closed port, and
+    // says what to do when the system refused this user the device.
+    void refusedPortIsStillSaved_data()
     {
+        QTest::addColumn<bool>("permissionDenied");
+        QTest::newRow("held by another program") << false;
+        QTest::newRow("no permission for the device") << true;
+    }
+    void refusedPortIsStillSaved()
+    {
+        QFETCH(bool, permissionDenied);
         ToolFixture tool;
         PseudoTerminal com3;
         QVERIFY(com3.linkAsPort(tool.programDir(), 3));
         QtSerialFacility holder(tool.programDir());
         QVERIFY(holder.setCommPort(3));
-        QVERIFY(holder.setPortOpen(true));
+        if (!permissionDenied)
+            QVERIFY(holder.setPortOpen(true));
         tool.start();
         frmMain &w = tool.window();
 
         w.Combo1->setCurrentIndex(2);
         w.Combo2->setCurrentIndex(3);
-        tool.click(w.cmdCom);
+        QString hint;
+        {
+            std::optional<DeniedDevice> denied;
+            if (permissionDenied) {
+                denied.emplace(com3.slavePath());
+                QVERIFY2(denied->isValid(), qPrintable(denied->errorText()));
+                hint = permissionHintFor(com3.slavePath());
+                QVERIFY(hint.startsWith(QStringLiteral("无权打开 ") + com3.slavePath()));
+            }
+            tool.click(w.cmdCom);
+        }
         QVERIFY(!tool.port().PortOpen());
         QVERIFY(w.state.CommReady);
         QCOMPARE(tool.readCommSet(), QByteArray("3,19200\r\n"));
@@ -67,7 +91,8 @@ private slots:
 
         // The next "单次" is the one that reports the closed port.
         tool.click(w.comDoOnce);
-        QCOMPARE(tool.boxes.texts().last(), QStringLiteral("打开串口出错，请确定串口是否已被占用"));
+        const QString closedPort = QStringLiteral("打开串口出错，请确定串口是否已被占用");
+        QCOMPARE(tool.boxes.texts().last(), permissionDenied ? closedPort + QLatin1Char('\n') + hint : closedPort);
     }
 };
 

@@ -123,6 +123,11 @@ private slots:
         QCOMPARE(tool.boxes.texts(), QStringList{QStringLiteral("串口设置保存成功")});
         QCOMPARE(tool.readCommSet(), QByteArray("4,14400\r\n"));
         QCOMPARE(tool.window().txtStationID->text(), QStringLiteral("3"));
+
+        // The finder keeps the line after saving: a second search finds the sensor again.
+        QVERIFY(!tool.port().PortOpen());
+        tool.click(dialog->startButton);
+        QTRY_COMPARE_WITH_TIMEOUT(dialog->result->text(), QStringLiteral("找到传感器：波特率 14400，地址 3"), 10000);
         tool.click(dialog->closeButton);
         QTRY_VERIFY(!tool.portTools().sensorFinderDialog());
         QVERIFY(tool.port().PortOpen());

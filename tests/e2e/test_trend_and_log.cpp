@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
 using namespace co2;
 using namespace co2::test;
@@ -136,11 +137,14 @@ private slots:
         QVERIFY(trend.responseTimes->text().contains(QLatin1Char('/')));
         QVERIFY(trend.minimum->text().endsWith(QStringLiteral("ppm")));
 
-        // The plot with everything, the value under the cursor in the middle of it.
+        // The plot with everything, the value under the cursor in the middle of it. The move is
+        // handed to the trend window itself: moving the cursor would leave it to the platform to
+        // pick the window at that point, and without a window manager (offscreen) that is the
+        // first one made there, the main window, which the trend window covers.
         trend.spanChoice->setCurrentIndex(trend.spanChoice->findText(QStringLiteral("全部")));
         trend.refresh();
         const QRect area = trend.plot->axisRect()->rect();
-        QTest::mouseMove(trend.plot, area.center());
+        QTest::mouseMove(trend.windowHandle(), trend.plot->mapTo(&trend, area.center()));
         QTRY_VERIFY(trend.cursorValue->text().contains(QStringLiteral("ppm")));
         trend.plot->replot();
         QVERIFY(QDir().mkpath(QStringLiteral(CO2_SCREENSHOT_DIR)));

@@ -3,6 +3,7 @@
 // handlers do to the controls, the state, the facility's call log and the message boxes, without
 // a line.
 
+#include "core/port_map.h"
 #include "core/request.h"
 #include "fake_serial_facility.h"
 #include "logging_serial_facility.h"
@@ -28,6 +29,20 @@ inline void refusingOpen(FakeSerialFacility &port)
 {
     port.refuseOpen = true;
 }
+
+// A device of the dialout group, which the user alice is not in, refused as the real layer
+// refuses it.
+inline void refusingForPermission(FakeSerialFacility &port)
+{
+    port.refuseOpen = true;
+    port.permissionHint = QString::fromStdString(permissionHint("/dev/ttyUSB0", "dialout", "alice"));
+}
+
+// The message of "单次" and the other guarded sends on a port whose open was refused.
+inline const QString kClosedPort = QStringLiteral("打开串口出错，请确定串口是否已被占用");
+inline const QString kClosedPortNotPermitted = kClosedPort
+    + QStringLiteral("\n无权打开 /dev/ttyUSB0：该设备属于 dialout 组。请执行 sudo usermod -aG dialout alice "
+                     "把用户加入该组，然后注销并重新登录后生效。");
 
 class FakeTool {
 public:

@@ -110,9 +110,19 @@ private slots:
         QCOMPARE(tool.tool.readCommSet(), kCom4At19200);
     }
 
+    // The next guarded send reports the closed port, and why when it can.
+    void refusedOpenStillSavesAndSetsCommReady_data()
+    {
+        QTest::addColumn<bool>("permissionDenied");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("absent or in use") << false << kClosedPort;
+        QTest::newRow("no permission for the device") << true << kClosedPortNotPermitted;
+    }
     void refusedOpenStillSavesAndSetsCommReady()
     {
-        FakeTool tool(QByteArrayLiteral("17,19200\r\n"), refusingOpen);
+        QFETCH(bool, permissionDenied);
+        QFETCH(QString, message);
+        FakeTool tool(QByteArrayLiteral("17,19200\r\n"), permissionDenied ? refusingForPermission : refusingOpen);
         frmMain &w = tool.window();
         QVERIFY(!tool.state().CommReady);
         selectPortAndRate(w, 1, 1);
@@ -124,6 +134,9 @@ private slots:
         QVERIFY(tool.state().CommReady);
         QCOMPARE(tool.tool.readCommSet(), QByteArray("2,9600\r\n"));
         QCOMPARE(tool.boxes().shown, QList<MessageBox>{kSaved});
+
+        tool.click(QStringLiteral("comDoOnce"));
+        QCOMPARE(tool.boxes().shown, (QList<MessageBox>{kSaved, appBox(message)}));
     }
 
     void portThatStaysOpenIsReportedAndNothingStored()

@@ -128,15 +128,41 @@ private slots:
         QVERIFY(tool.boxes().shown.isEmpty());
     }
 
-    void refusedOpenIsNotReported()
+    // Not at start-up: the next guarded send reports the closed port, and why when it can.
+    void refusedOpenIsReportedByTheNextSend_data()
     {
-        FakeTool tool(kCom4At19200, refusingOpen);
+        QTest::addColumn<bool>("permissionDenied");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("absent or in use") << false << kClosedPort;
+        QTest::newRow("no permission for the device") << true << kClosedPortNotPermitted;
+    }
+    void refusedOpenIsReportedByTheNextSend()
+    {
+        QFETCH(bool, permissionDenied);
+        QFETCH(QString, message);
+        FakeTool tool(kCom4At19200, permissionDenied ? refusingForPermission : refusingOpen);
         frmMain &w = tool.window();
         QCOMPARE(tool.startupLog.mid(9), openingAt(4, QStringLiteral("19200,N,8,1")));
         QVERIFY(tool.boxes().shown.isEmpty());
         QVERIFY(!tool.port->PortOpen());
         QVERIFY(tool.state().CommReady);
         QCOMPARE(w.Combo1->currentIndex(), 3);
+
+        tool.click(QStringLiteral("comDoOnce"));
+        QCOMPARE(tool.boxes().shown, QList<MessageBox>{appBox(message)});
+    }
+
+    // The hint belongs to the open it explains: a later open that succeeds, or fails for another
+    // reason, leaves the plain message.
+    void permissionHintLastsUntilTheNextOpen()
+    {
+        FakeTool tool(kCom4At19200, refusingForPermission);
+        frmMain &w = tool.window();
+        tool.device.permissionHint.clear(); // COM5 is absent
+
+        tool.tool.choose(w.Combo1, 4);
+        tool.click(QStringLiteral("comDoOnce"));
+        QCOMPARE(tool.boxes().shown, QList<MessageBox>{appBox(kClosedPort)});
     }
 
     void anotherPortClosesFirstAndOpensAtTheStoredRate()

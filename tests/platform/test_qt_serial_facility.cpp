@@ -1,12 +1,14 @@
 // The serial facility on a pseudo-terminal mapped as ports/COM4 of a temporary program folder.
 
 #include "comm_event_log.h"
+#include "denied_device.h"
 #include "platform/qt_serial_facility.h"
 #include "process_usage.h"
 #include "pseudo_terminal.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSocketNotifier>
 #include <QSignalSpy>
@@ -15,10 +17,13 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <pwd.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 using namespace co2;
 using co2::test::CommEventLog;
+using co2::test::DeniedDevice;
 using co2::test::PseudoTerminal;
 
 namespace {
@@ -51,6 +56,7 @@ private slots:
     void openIsExclusiveWithinTheProcess_data();
     void openIsExclusiveWithinTheProcess();
     void portHeldByAnotherProcessIsRefused();
+    void deviceThisUserMayNotUseIsRefusedWithAHint();
     void absentPortIsRefused_data();
     void absentPortIsRefused();
     void settingsReachTheLine_data();
@@ -156,6 +162,7 @@ void TestQtSerialFacility::openIsExclusiveWithinTheProcess()
     QVERIFY(second.setCommPort(std::int16_t(secondPort)));
     QVERIFY(!second.setPortOpen(true));
     QVERIFY(!second.PortOpen());
+    QCOMPARE(second.openRefusalHint(), QString()); // QSerialPort calls a held lock a permission error
     QVERIFY(first->setPortOpen(false));
     QVERIFY(second.setPortOpen(true));
 }
@@ -180,6 +187,7 @@ void TestQtSerialFacility::portHeldByAnotherProcessIsRefused()
     QtSerialFacility facility(m_programDir->path());
     QVERIFY(facility.setCommPort(mappedPort));
     QVERIFY(!facility.setPortOpen(true));
+    QCOMPARE(facility.openRefusalHint(), QString());
 
     holder.closeWriteChannel();
     QTRY_COMPARE(holder.state(), QProcess::NotRunning);
@@ -210,6 +218,32 @@ void TestQtSerialFacility::absentPortIsRefused()
     QVERIFY(!facility.setPortOpen(true));
     QVERIFY(!facility.PortOpen());
     QVERIFY(!facility.setOutput(QByteArray(1, '\x01')));
+    QCOMPARE(facility.openRefusalHint(), QString());
+}
+
+// The system refuses the device (EACCES), as a serial adapter of the dialout group is refused to a
+// user outside it: the hint names the device the link reaches, its group and this user, until the
+// next open.
+void TestQtSerialFacility::deviceThisUserMayNotUseIsRefusedWithAHint()
+{
+    const QString device = m_pty->slavePath();
+    QtSerialFacility facility(m_programDir->path());
+    QVERIFY(facility.setCommPort(mappedPort));
+    {
+        DeniedDevice denied(device);
+        QVERIFY2(denied.isValid(), qPrintable(denied.errorText()));
+        QVERIFY(!facility.setPortOpen(true));
+    }
+    QVERIFY(!facility.PortOpen());
+    const QString hint = facility.openRefusalHint();
+    const passwd *user = ::getpwuid(::geteuid());
+    QVERIFY(user);
+    QVERIFY2(hint.startsWith(QStringLiteral("无权打开 %1：").arg(device)), qPrintable(hint));
+    QVERIFY2(hint.contains(QFileInfo(device).group()) && hint.contains(QString::fromLocal8Bit(user->pw_name)),
+             qPrintable(hint));
+
+    QVERIFY(facility.setPortOpen(true));
+    QCOMPARE(facility.openRefusalHint(), QString());
 }
 
 void TestQtSerialFacility::settingsReachTheLine_data()

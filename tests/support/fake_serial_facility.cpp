@@ -19,6 +19,8 @@ void FakeSerialFacility::preload(const QByteArray &bytes)
 bool FakeSerialFacility::openDevice(const QString &, std::int32_t)
 {
     m_open = !refuseOpen;
+    if (refuseOpen && !permissionHint.isEmpty())
+        refusedPermission(permissionHint);
     return m_open;
 }
 

@@ -25,8 +25,10 @@ public:
 
     // Every frame written, in order.
     QList<QByteArray> sent;
-    // Set by the test: opening fails (port absent or in use).
+    // Set by the test: opening fails (port absent or in use), and with a hint as the real layer
+    // refuses a device this user may not use.
     bool refuseOpen = false;
+    QString permissionHint;
 
 protected:
     bool openDevice(const QString &device, std::int32_t baud) override;

@@ -32,6 +32,7 @@ public:
     QString Settings() const override { return m_inner.Settings(); }
     bool setPortOpen(bool open) override;
     bool PortOpen() const override { return m_inner.PortOpen(); }
+    QString openRefusalHint() const override { return m_inner.openRefusalHint(); }
     bool setInBufferCount(int count) override;
     int InBufferCount() const override { return m_inner.InBufferCount(); }
     bool setOutBufferCount(int count) override;

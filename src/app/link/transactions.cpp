@@ -65,7 +65,11 @@ bool Transactions::GuardedSend(const Request &request)
     m_view.setReceiveText({});
 
     if (!m_port.PortOpen()) {
-        m_boxes.show(QString::fromUtf8(text::kPortNotOpen));
+        // A user outside the device's group needs more than "in use?" to mend it.
+        QString message = QString::fromUtf8(text::kPortNotOpen);
+        if (const QString hint = m_port.openRefusalHint(); !hint.isEmpty())
+            message += QLatin1Char('\n') + hint;
+        m_boxes.show(message);
         m_view.showLamp(TransactionView::Lamp::NotConnected);
         m_state.CommReady = false;
         return false;

@@ -252,9 +252,10 @@ void SensorFinderDialog::apply()
 void SensorFinderDialog::save()
 {
     apply();
-    // The same steps as "保存设置": they close and reopen the port themselves.
-    m_portGivenBack = true;
+    // The same steps as "保存设置", which reopen the port: it is lent again at once, so that the
+    // finder keeps the line for another search, and closing gives it back as the save left it.
     m_link.saveSettings();
+    m_reopenMainPort = m_link.lendPort();
 }
 
 } // namespace co2

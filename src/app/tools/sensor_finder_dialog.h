@@ -4,7 +4,8 @@
 //
 // While it is open the main window's port is lent to it (closed), so no request of the main
 // window goes out; on closing, the port is given back as it was (same port, same rate) unless a
-// finding was applied, which changes the rate. "保存" runs the same save as "保存设置".
+// finding was applied, which changes the rate. "保存" runs the same save as "保存设置"; the port
+// is lent again after it until the finder is closed.
 
 #include "app/tools/sensor_finder.h"
 
