@@ -9,7 +9,7 @@
 #include "app/operations/measurement_handler.h"
 #include "app/operations/parameters_handler.h"
 #include "app/tools/port_tools.h"
-#include "app/link/serial_link.h"
+#include "app/operations/serial_link.h"
 #include "app/tools/tools_menu.h"
 #include "app/link/transactions.h"
 #include "platform/serial_facility.h"

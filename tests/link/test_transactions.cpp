@@ -2,7 +2,7 @@
 // share the log of the in-memory facility's calls, so one list shows what changed on screen, on
 // the port and for the listeners, in order; the state is a MainState of the test's own.
 
-#include "app/window/state.h"
+#include "app/link/state.h"
 #include "app/link/transactions.h"
 #include "core/request.h"
 #include "core/texts.h"

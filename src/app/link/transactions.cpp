@@ -1,6 +1,6 @@
 #include "app/link/transactions.h"
 
-#include "app/window/state.h"
+#include "app/link/state.h"
 #include "app/link/transaction_listener.h"
 #include "app/link/transaction_view.h"
 #include "core/line_settings.h"

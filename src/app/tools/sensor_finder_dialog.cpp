@@ -1,7 +1,7 @@
 #include "app/tools/sensor_finder_dialog.h"
 
 #include "app/window/frm_main.h"
-#include "app/link/serial_link.h"
+#include "app/operations/serial_link.h"
 #include "core/convert.h"
 #include "core/port_map.h"
 #include "core/texts.h"

@@ -4,7 +4,7 @@
 // the handlers are connected by Co2Tool.
 
 #include "app/window/control_array.h"
-#include "app/window/state.h"
+#include "app/link/state.h"
 #include "app/link/transaction_view.h"
 #include "core/texts.h"
 #include "widgets/interval_timer.h"

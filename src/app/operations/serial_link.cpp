@@ -1,4 +1,4 @@
-#include "app/link/serial_link.h"
+#include "app/operations/serial_link.h"
 
 #include "app/window/frm_main.h"
 #include "core/comm_set.h"
