@@ -45,29 +45,36 @@ std::optional<SpanStatistics> spanStatistics(const TrendStore &store, std::int64
     return statistics;
 }
 
-Stability stability(const TrendStore &store, std::int64_t fromMs, const StabilityLimits &limits)
+Stability stability(const TrendStore &store, const StabilityLimits &limits)
 {
     const auto &samples = store.recent();
-    const auto first = firstSampleFrom(store, fromMs);
-    if (first == samples.end())
+    if (samples.empty())
         return {};
-    // Back from the newest sample for as long as the spread stays within the limit.
     Moments moments;
     double low = samples.back().value, high = low;
-    auto oldest = samples.end();
-    for (auto sample = samples.end(); sample != first;) {
-        --sample;
-        const double newLow = std::min(low, sample->value);
-        const double newHigh = std::max(high, sample->value);
+    std::int64_t oldestMs = samples.back().ms;
+    // Takes a sample or a bucket into the stretch unless it widens the spread beyond the limit.
+    const auto takeIn = [&](std::int64_t firstMs, double min, double max, const Moments &part) {
+        const double newLow = std::min(low, min);
+        const double newHigh = std::max(high, max);
         if (newHigh - newLow > limits.maxSpread)
-            break;
+            return false;
         low = newLow;
         high = newHigh;
-        moments.add(store.secondsOf(sample->ms), sample->value);
-        oldest = sample;
+        oldestMs = firstMs;
+        moments.merge(part);
+        return true;
+    };
+    bool unbroken = true;
+    for (auto sample = samples.rbegin(); unbroken && sample != samples.rend(); ++sample) {
+        Moments one;
+        one.add(store.secondsOf(sample->ms), sample->value);
+        unbroken = takeIn(sample->ms, sample->value, sample->value, one);
     }
+    for (auto bucket = store.older().rbegin(); unbroken && bucket != store.older().rend(); ++bucket)
+        unbroken = takeIn(bucket->firstMs, bucket->min, bucket->max, bucket->moments);
     Stability result;
-    result.within = std::chrono::milliseconds(samples.back().ms - oldest->ms);
+    result.within = std::chrono::milliseconds(samples.back().ms - oldestMs);
     const double slope = moments.slope().value_or(0.0) * kSecondsPerMinute;
     result.stable = result.within >= limits.minimumTime && std::abs(slope) <= limits.maxSlopePerMinute * (1 + kSlopeTolerance);
     return result;

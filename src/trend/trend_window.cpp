@@ -299,13 +299,15 @@ void TrendWindow::updateFigures(std::int64_t now)
         slope->setText(statistics->slopePerMinute
                            ? QStringLiteral("%1 ppm/min").arg(*statistics->slopePerMinute, 0, 'f', 2)
                            : QString::fromUtf8(text::kNoFigure));
-        const Stability state = stability(store, from, stabilityLimits());
-        stabilityState->setText(state.stable ? QString::fromUtf8(text::kStable).arg(duration(state.within))
-                                             : QString::fromUtf8(text::kNotStable));
     } else {
-        for (QLabel *label : {minimum, maximum, mean, deviation, slope, stabilityState})
+        for (QLabel *label : {minimum, maximum, mean, deviation, slope})
             label->setText(QString::fromUtf8(text::kNoFigure));
     }
+    // The readings' verdict, not the span's.
+    const Stability state = stability(store, stabilityLimits());
+    stabilityState->setText(store.recent().empty() ? QString::fromUtf8(text::kNoFigure)
+                            : state.stable         ? QString::fromUtf8(text::kStable).arg(duration(state.within))
+                                                   : QString::fromUtf8(text::kNotStable));
 
     const LinkQuality &quality = m_history.quality();
     const auto share = [&quality](std::uint64_t count) {

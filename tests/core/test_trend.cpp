@@ -108,6 +108,8 @@ private slots:
         QList<double> spreadAboveLimit = spreadAtLimit;
         spreadAboveLimit[30] = 420.5;
         QList<double> settledAfterAStep = constant(40, 600) + constant(70, 400);
+        // An hour and ten minutes: the first ten in buckets of 10 s.
+        QList<double> settledInABucket = constant(105, 600) + constant(4095, 400);
 
         QTest::newRow("steady for 60 s") << constant(61) << true << 60;
         QTest::newRow("steady for 59 s") << constant(60) << false << 59;
@@ -117,6 +119,8 @@ private slots:
         QTest::newRow("slope above the limit") << ramp(61, 5.5) << false << 60;
         QTest::newRow("settled after a step") << settledAfterAStep << true << 69;
         QTest::newRow("warming up") << ramp(300, 30.0) << false << 40;
+        QTest::newRow("steady for longer than the full resolution") << constant(4201) << true << 4200;
+        QTest::newRow("settled in a bucket: from the bucket after it") << settledInABucket << true << 4199 - 110;
     }
     void stabilityWithTheDefaults()
     {
@@ -124,7 +128,7 @@ private slots:
         QFETCH(bool, stable);
         QFETCH(int, withinSeconds);
 
-        const Stability result = stability(storeOf(values), kStart, StabilityLimits{});
+        const Stability result = stability(storeOf(values), StabilityLimits{});
         QCOMPARE(result.stable, stable);
         QCOMPARE(result.within, std::chrono::milliseconds(withinSeconds * 1000));
     }
@@ -132,12 +136,12 @@ private slots:
     void userLimits()
     {
         const TrendStore store = storeOf(ramp(121, 8.0)); // 16 ppm over two minutes
-        QVERIFY(!stability(store, kStart, {}).stable);
-        QVERIFY(stability(store, kStart, {20.0, 8.0, 120s}).stable);
-        QVERIFY(!stability(store, kStart, {20.0, 8.0, 121s}).stable);
-        QCOMPARE(stability(store, kStart, {15.0, 8.0, 60s}).within, 112s); // 15 ppm is 112.5 s of this ramp
-        QVERIFY(!stability(store, kStart, {15.0, 8.0, 113s}).stable);
-        QCOMPARE(stability(store, kStart + 90'000, {}).within, 30s); // the span bounds the stretch
+        QVERIFY(!stability(store, {}).stable);
+        QCOMPARE(stability(store, {}).within, 120s);
+        QVERIFY(stability(store, {20.0, 8.0, 120s}).stable);
+        QVERIFY(!stability(store, {20.0, 8.0, 121s}).stable);
+        QCOMPARE(stability(store, {15.0, 8.0, 60s}).within, 112s); // 15 ppm is 112.5 s of this ramp
+        QVERIFY(!stability(store, {15.0, 8.0, 113s}).stable);
     }
 
     // Small limits stand in for the hour of full resolution and the day of buckets.

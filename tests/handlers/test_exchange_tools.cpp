@@ -14,6 +14,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QDateTime>
 #include <QFile>
 #include <QFileDialog>
 #include <QGroupBox>
@@ -45,6 +47,22 @@ const QByteArray kReply = withCrc(wire("01 03 04 01 90 00 0A")); // 400 ppm
 const QByteArray kException = withCrc(wire("01 83 02"));
 const QByteArray kOneRegister = withCrc(wire("01 03 02 01 90")); // for the two registers asked
 const char kByteOrderMark[] = "\xEF\xBB\xBF";
+
+// Readings the test lays out in time itself, without a link.
+class StoredHistory final : public ExchangeHistory {
+public:
+    TrendStore store;
+
+    const TrendStore &trend() const override { return store; }
+    const LinkQuality &quality() const override { return m_quality; }
+    std::uint64_t requests() const override { return 0; }
+    std::uint64_t lateReplies() const override { return 0; }
+    std::uint64_t changes() const override { return store.added(); }
+    void clear() override { store.clear(); }
+
+private:
+    LinkQuality m_quality;
+};
 
 QByteArray withBadCrc(QByteArray reply)
 {
@@ -549,6 +567,33 @@ private slots:
         log().stop();
         QCOMPARE(syncs, 2);
         QCOMPARE(csvLines(logPath()).size(), 5);
+    }
+
+    // Five minutes at 600 ppm, then five at 400 up to now, one reading a second: one verdict
+    // whichever span is shown, while the figures are the span's.
+    void verdictWhateverTheSpan_data()
+    {
+        QTest::addColumn<QString>("span");
+        QTest::addColumn<QString>("maximum");
+        QTest::newRow("1 minute") << QStringLiteral("1 分钟") << QStringLiteral("400 ppm");
+        QTest::newRow("5 minutes, the step just before them") << QStringLiteral("5 分钟") << QStringLiteral("400 ppm");
+        QTest::newRow("15 minutes") << QStringLiteral("15 分钟") << QStringLiteral("600 ppm");
+        QTest::newRow("60 minutes") << QStringLiteral("60 分钟") << QStringLiteral("600 ppm");
+        QTest::newRow("everything") << QStringLiteral("全部") << QStringLiteral("600 ppm");
+    }
+    void verdictWhateverTheSpan()
+    {
+        QFETCH(QString, span);
+        QFETCH(QString, maximum);
+        StoredHistory history;
+        const std::int64_t wall = QDateTime::currentMSecsSinceEpoch();
+        for (int second = -600; second <= 0; ++second)
+            history.store.add(wall + second * 1000, second < -300 ? 600 : 400);
+        TrendWindow window(history, tool->boxes(), tool->window());
+        window.spanChoice->setCurrentIndex(window.spanChoice->findText(span));
+        window.refresh();
+        QCOMPARE(window.maximum->text(), maximum);
+        QCOMPARE(window.stabilityState->text(), QStringLiteral("稳定 5分00秒"));
     }
 
     void exportOfThePlot()
