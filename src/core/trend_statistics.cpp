@@ -50,29 +50,31 @@ Stability stability(const TrendStore &store, const StabilityLimits &limits)
     const auto &samples = store.recent();
     if (samples.empty())
         return {};
+    // The stretch back from the newest sample.
     Moments moments;
+    moments.add(store.secondsOf(samples.back().ms), samples.back().value);
     double low = samples.back().value, high = low;
-    std::int64_t oldestMs = samples.back().ms;
-    // Takes a sample or a bucket into the stretch unless it widens the spread beyond the limit.
-    const auto takeIn = [&](std::int64_t firstMs, double min, double max, const Moments &part) {
+    // Widens the stretch's extremes to min and max, unless that takes its spread beyond the limit.
+    const auto widen = [&](double min, double max) {
         const double newLow = std::min(low, min);
         const double newHigh = std::max(high, max);
         if (newHigh - newLow > limits.maxSpread)
             return false;
         low = newLow;
         high = newHigh;
-        oldestMs = firstMs;
-        moments.merge(part);
         return true;
     };
-    bool unbroken = true;
-    for (auto sample = samples.rbegin(); unbroken && sample != samples.rend(); ++sample) {
-        Moments one;
-        one.add(store.secondsOf(sample->ms), sample->value);
-        unbroken = takeIn(sample->ms, sample->value, sample->value, one);
+    auto sample = std::next(samples.rbegin());
+    for (; sample != samples.rend() && widen(sample->value, sample->value); ++sample)
+        moments.add(store.secondsOf(sample->ms), sample->value);
+    std::int64_t oldestMs = std::prev(sample)->ms;
+    if (sample == samples.rend()) {
+        for (auto bucket = store.older().rbegin(); bucket != store.older().rend() && widen(bucket->min, bucket->max);
+             ++bucket) {
+            moments.merge(bucket->moments);
+            oldestMs = bucket->firstMs;
+        }
     }
-    for (auto bucket = store.older().rbegin(); unbroken && bucket != store.older().rend(); ++bucket)
-        unbroken = takeIn(bucket->firstMs, bucket->min, bucket->max, bucket->moments);
     Stability result;
     result.within = std::chrono::milliseconds(samples.back().ms - oldestMs);
     const double slope = moments.slope().value_or(0.0) * kSecondsPerMinute;
