@@ -303,10 +303,13 @@ SimulatedDayResult simulatedDay()
     // The heap in use, not the resident size: freed memory of the earlier runs is reused.
     const std::size_t before = mallinfo2().uordblks;
     const auto store = std::make_unique<TrendStore>();
-    const std::int64_t start = QDateTime::currentMSecsSinceEpoch();
+    const std::int64_t start = millisecondsOf(std::chrono::steady_clock::now());
+    const std::int64_t wallStart = QDateTime::currentMSecsSinceEpoch();
     const Clock::time_point began = Clock::now();
-    for (std::size_t i = 0; i < result.samples; ++i)
-        store->add(start + std::int64_t(i) * kIntervalMs, 400.0 + double(i % 200));
+    for (std::size_t i = 0; i < result.samples; ++i) {
+        const std::int64_t sinceStart = std::int64_t(i) * kIntervalMs;
+        store->add(start + sinceStart, wallStart + sinceStart, 400.0 + double(i % 200));
+    }
     result.nsPerSample = std::chrono::duration<double, std::nano>(Clock::now() - began).count() / double(result.samples);
     result.heapBytes = mallinfo2().uordblks - before;
     result.recent = store->recent().size();

@@ -27,6 +27,11 @@ bool isBroken(Verdict verdict)
     return std::ranges::find(kBrokenVerdicts, verdict) != std::end(kBrokenVerdicts);
 }
 
+MonotonicTime Exchange::replyAt() const
+{
+    return sentAt + std::chrono::duration_cast<MonotonicTime::duration>(responseTime.value_or(std::chrono::nanoseconds(0)));
+}
+
 WallTime Exchange::replyWall() const
 {
     return sentWall + std::chrono::duration_cast<WallTime::duration>(responseTime.value_or(std::chrono::nanoseconds(0)));

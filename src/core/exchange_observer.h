@@ -49,7 +49,8 @@ struct Exchange {
     std::optional<std::chrono::nanoseconds> responseTime;
     Verdict verdict = Verdict::unanswered;
 
-    // Wall-clock time of the completing receive event (the request's time when there was none).
+    // Time of the completing receive event (the request's time when there was none).
+    MonotonicTime replyAt() const;
     WallTime replyWall() const;
 };
 

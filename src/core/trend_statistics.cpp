@@ -45,29 +45,38 @@ std::optional<SpanStatistics> spanStatistics(const TrendStore &store, std::int64
     return statistics;
 }
 
-Stability stability(const TrendStore &store, std::int64_t fromMs, const StabilityLimits &limits)
+Stability stability(const TrendStore &store, const StabilityLimits &limits)
 {
     const auto &samples = store.recent();
-    const auto first = firstSampleFrom(store, fromMs);
-    if (first == samples.end())
+    if (samples.empty())
         return {};
-    // Back from the newest sample for as long as the spread stays within the limit.
+    // The stretch back from the newest sample.
     Moments moments;
+    moments.add(store.secondsOf(samples.back().ms), samples.back().value);
     double low = samples.back().value, high = low;
-    auto oldest = samples.end();
-    for (auto sample = samples.end(); sample != first;) {
-        --sample;
-        const double newLow = std::min(low, sample->value);
-        const double newHigh = std::max(high, sample->value);
+    // Widens the stretch's extremes to min and max, unless that takes its spread beyond the limit.
+    const auto widen = [&](double min, double max) {
+        const double newLow = std::min(low, min);
+        const double newHigh = std::max(high, max);
         if (newHigh - newLow > limits.maxSpread)
-            break;
+            return false;
         low = newLow;
         high = newHigh;
+        return true;
+    };
+    auto sample = std::next(samples.rbegin());
+    for (; sample != samples.rend() && widen(sample->value, sample->value); ++sample)
         moments.add(store.secondsOf(sample->ms), sample->value);
-        oldest = sample;
+    std::int64_t oldestMs = std::prev(sample)->ms;
+    if (sample == samples.rend()) {
+        for (auto bucket = store.older().rbegin(); bucket != store.older().rend() && widen(bucket->min, bucket->max);
+             ++bucket) {
+            moments.merge(bucket->moments);
+            oldestMs = bucket->firstMs;
+        }
     }
     Stability result;
-    result.within = std::chrono::milliseconds(samples.back().ms - oldest->ms);
+    result.within = std::chrono::milliseconds(samples.back().ms - oldestMs);
     const double slope = moments.slope().value_or(0.0) * kSecondsPerMinute;
     result.stable = result.within >= limits.minimumTime && std::abs(slope) <= limits.maxSlopePerMinute * (1 + kSlopeTolerance);
     return result;

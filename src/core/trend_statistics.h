@@ -22,7 +22,7 @@ std::optional<SpanStatistics> spanStatistics(const TrendStore &store, std::int64
 
 // Stable: the newest samples have stayed within maxSpread (maximum - minimum) for at least
 // minimumTime, and the slope over that stretch lies within ±maxSlopePerMinute. Both borders count
-// as within.
+// as within. One verdict for the readings, whatever span the statistics are of.
 struct StabilityLimits {
     double maxSpread = 20.0;          // ppm
     double maxSlopePerMinute = 5.0;   // ppm/min
@@ -35,7 +35,8 @@ struct Stability {
     std::chrono::milliseconds within{0};
 };
 
-// Looks at the full-resolution samples from fromMs on.
-Stability stability(const TrendStore &store, std::int64_t fromMs, const StabilityLimits &limits);
+// Back from the newest sample through all the store holds: the samples, then the buckets, of which
+// the first beyond the spread ends the stretch as a whole.
+Stability stability(const TrendStore &store, const StabilityLimits &limits);
 
 } // namespace co2

@@ -1,6 +1,7 @@
 #include "core/trend_store.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace co2 {
 
@@ -48,12 +49,13 @@ std::optional<double> Moments::slope() const
 
 TrendStore::TrendStore(Limits limits) : m_limits(limits), m_width(limits.bucketWidth) {}
 
-void TrendStore::add(std::int64_t ms, double value)
+void TrendStore::add(std::int64_t ms, std::int64_t wallMs, double value)
 {
     if (m_recent.empty() && m_older.empty())
         m_originMs = ms;
     else
         ms = std::max(ms, m_recent.empty() ? m_older.back().lastMs : m_recent.back().ms);
+    noteWallClock(ms, wallMs);
     m_recent.push_back({ms, value});
     ++m_added;
     const std::int64_t oldestRecent = ms - m_limits.recentSpan.count();
@@ -67,13 +69,35 @@ void TrendStore::clear()
 {
     m_recent.clear();
     m_older.clear();
+    m_wallClock.clear();
     m_width = m_limits.bucketWidth;
     m_added = 0;
 }
 
+std::optional<std::int64_t> TrendStore::wallMs(std::int64_t ms) const
+{
+    if (m_wallClock.empty())
+        return std::nullopt;
+    auto setting = std::ranges::upper_bound(m_wallClock, ms, {}, &WallClockSetting::fromMs);
+    if (setting != m_wallClock.begin())
+        --setting;
+    return ms + setting->offsetMs;
+}
+
 std::size_t TrendStore::memoryBound() const
 {
-    return m_limits.maxRecent * sizeof(TrendSample) + m_limits.maxBuckets * sizeof(TrendBucket);
+    return m_limits.maxRecent * sizeof(TrendSample) + m_limits.maxBuckets * sizeof(TrendBucket)
+        + m_limits.maxWallClockSettings * sizeof(WallClockSetting);
+}
+
+void TrendStore::noteWallClock(std::int64_t ms, std::int64_t wallMs)
+{
+    const std::int64_t offset = wallMs - ms;
+    if (!m_wallClock.empty() && std::abs(offset - m_wallClock.back().offsetMs) <= m_limits.wallClockTolerance.count())
+        return;
+    m_wallClock.push_back({ms, offset});
+    if (m_wallClock.size() > m_limits.maxWallClockSettings)
+        m_wallClock.pop_front();
 }
 
 void TrendStore::reduce(const TrendSample &sample)

@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace co2 {
@@ -32,15 +33,45 @@ constexpr double kMinimumValueRange = 10.0; // ppm: a steady reading does not fi
 constexpr std::int64_t kSpanMinutes[] = {1, 5, 15, 60, 0}; // 0: everything
 constexpr int kDefaultSpan = 1;
 
+// Seconds of the monotonic clock, as the store keeps its times.
 double plotKey(std::int64_t ms)
 {
     return static_cast<double>(ms) / 1000.0;
 }
 
+std::int64_t msOf(double key)
+{
+    return std::llround(key * 1000);
+}
+
 std::int64_t nowMs()
 {
-    return QDateTime::currentMSecsSinceEpoch();
+    return millisecondsOf(std::chrono::steady_clock::now());
 }
+
+// Date and time of the plot's keys by the wall clock: each is labelled as the clock was set then,
+// the ticks fall on its round times as it was set at the axis's right end.
+class WallClockTicker final : public QCPAxisTickerDateTime {
+public:
+    explicit WallClockTicker(std::function<double(double)> wallKey) : m_wallKey(std::move(wallKey)) {}
+
+protected:
+    QString getTickLabel(double tick, const QLocale &locale, QChar formatChar, int precision) override
+    {
+        return QCPAxisTickerDateTime::getTickLabel(m_wallKey(tick), locale, formatChar, precision);
+    }
+    QVector<double> createTickVector(double tickStep, const QCPRange &range) override
+    {
+        const double shift = m_wallKey(range.upper) - range.upper;
+        QVector<double> ticks = QCPAxisTickerDateTime::createTickVector(tickStep, range + shift);
+        for (double &tick : ticks)
+            tick -= shift;
+        return ticks;
+    }
+
+private:
+    std::function<double(double)> m_wallKey;
+};
 
 QString ppm(double value, int decimals = 1)
 {
@@ -110,7 +141,7 @@ TrendWindow::TrendWindow(ExchangeHistory &history, MessageBoxes &boxes, const QW
     m_graph = plot->addGraph();
     m_graph->setPen(QPen(QColor(0, 0, 192), 1.5));
     m_graph->setAdaptiveSampling(true);
-    auto ticker = QSharedPointer<QCPAxisTickerDateTime>::create();
+    auto ticker = QSharedPointer<WallClockTicker>::create([this](double key) { return plotKey(wallMsAt(msOf(key))); });
     ticker->setDateTimeFormat(QStringLiteral("hh:mm:ss"));
     plot->xAxis->setTicker(ticker);
     plot->yAxis->setLabel(QString::fromUtf8(text::kConcentrationAxis));
@@ -220,6 +251,11 @@ StabilityLimits TrendWindow::stabilityLimits() const
     return {spreadLimit->value(), slopeLimit->value(), std::chrono::seconds(stableSeconds->value())};
 }
 
+std::int64_t TrendWindow::wallMsAt(std::int64_t ms) const
+{
+    return m_history.trend().wallMs(ms).value_or(ms + QDateTime::currentMSecsSinceEpoch() - nowMs());
+}
+
 void TrendWindow::refresh()
 {
     m_shownChanges = m_history.changes();
@@ -299,13 +335,15 @@ void TrendWindow::updateFigures(std::int64_t now)
         slope->setText(statistics->slopePerMinute
                            ? QStringLiteral("%1 ppm/min").arg(*statistics->slopePerMinute, 0, 'f', 2)
                            : QString::fromUtf8(text::kNoFigure));
-        const Stability state = stability(store, from, stabilityLimits());
-        stabilityState->setText(state.stable ? QString::fromUtf8(text::kStable).arg(duration(state.within))
-                                             : QString::fromUtf8(text::kNotStable));
     } else {
-        for (QLabel *label : {minimum, maximum, mean, deviation, slope, stabilityState})
+        for (QLabel *label : {minimum, maximum, mean, deviation, slope})
             label->setText(QString::fromUtf8(text::kNoFigure));
     }
+    // The readings' verdict, not the span's.
+    const Stability state = stability(store, stabilityLimits());
+    stabilityState->setText(store.recent().empty() ? QString::fromUtf8(text::kNoFigure)
+                            : state.stable         ? QString::fromUtf8(text::kStable).arg(duration(state.within))
+                                                   : QString::fromUtf8(text::kNotStable));
 
     const LinkQuality &quality = m_history.quality();
     const auto share = [&quality](std::uint64_t count) {
@@ -341,7 +379,7 @@ void TrendWindow::showValueAt(double pixelX)
     m_tracer->setGraph(m_graph);
     m_tracer->setGraphKey(nearest->key);
     m_tracer->setVisible(true);
-    const QDateTime time = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(std::llround(nearest->key * 1000)));
+    const QDateTime time = QDateTime::fromMSecsSinceEpoch(wallMsAt(msOf(nearest->key)));
     cursorValue->setText(QString::fromUtf8(text::kCursorValue)
                              .arg(time.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")), ppm(nearest->value, 0)));
     plot->replot(QCustomPlot::rpQueuedReplot);

@@ -1,8 +1,8 @@
 #pragma once
-// "趋势与统计": the CO2 concentration over wall-clock time with the value under the cursor, the
-// statistics of the chosen span with the stability verdict, and the link's quality. It only
-// reads what the exchange monitor gathered (its history); it repaints at most once a second while
-// shown, when the history changed.
+// "趋势与统计": the CO2 concentration over time with the value under the cursor, the statistics
+// of the chosen span with the stability verdict, and the link's quality. It only reads what the
+// exchange monitor gathered (its history), spaced by the monotonic clock and labelled by the wall
+// clock; it repaints at most once a second while shown, when the history changed.
 
 #include "core/exchange_observer.h"
 #include "core/trend_statistics.h"
@@ -37,7 +37,7 @@ public:
     void refresh();
     // False (with a message) when the file cannot be written.
     bool exportPng(const QString &path);
-    // The span's start for the current choice; nothing for "全部".
+    // The span's start for the current choice (monotonic clock); nothing for "全部".
     std::optional<std::int64_t> spanStartMs(std::int64_t nowMs) const;
     bool showsEverything() const;
     StabilityLimits stabilityLimits() const;
@@ -65,6 +65,9 @@ private:
     void showValueAt(double pixelX);
     void hideTracer();
     void chooseExportFile();
+    // The wall clock's time at monotonic time ms, as the readings are labelled; by the clocks as
+    // they are now while there are none.
+    std::int64_t wallMsAt(std::int64_t ms) const;
 
     ExchangeHistory &m_history;
     MessageBoxes &m_boxes;

@@ -10,14 +10,15 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr std::int64_t kStart = 1'798'700'000'000; // a wall-clock time in 2026, in ms
+constexpr std::int64_t kStart = 3'600'000; // a time of the monotonic clock, in ms
+constexpr std::int64_t kWallAhead = 1'798'700'000'000 - kStart; // the wall clock reads a time in 2026
 
 // values[i] at kStart + i * stepMs.
 TrendStore storeOf(const QList<double> &values, std::int64_t stepMs = 1000)
 {
     TrendStore store;
     for (qsizetype i = 0; i < values.size(); ++i)
-        store.add(kStart + i * stepMs, values[i]);
+        store.add(kStart + i * stepMs, kStart + i * stepMs + kWallAhead, values[i]);
     return store;
 }
 
@@ -108,6 +109,8 @@ private slots:
         QList<double> spreadAboveLimit = spreadAtLimit;
         spreadAboveLimit[30] = 420.5;
         QList<double> settledAfterAStep = constant(40, 600) + constant(70, 400);
+        // An hour and ten minutes: the first ten in buckets of 10 s.
+        QList<double> settledInABucket = constant(105, 600) + constant(4095, 400);
 
         QTest::newRow("steady for 60 s") << constant(61) << true << 60;
         QTest::newRow("steady for 59 s") << constant(60) << false << 59;
@@ -117,6 +120,8 @@ private slots:
         QTest::newRow("slope above the limit") << ramp(61, 5.5) << false << 60;
         QTest::newRow("settled after a step") << settledAfterAStep << true << 69;
         QTest::newRow("warming up") << ramp(300, 30.0) << false << 40;
+        QTest::newRow("steady for longer than the full resolution") << constant(4201) << true << 4200;
+        QTest::newRow("settled in a bucket: from the bucket after it") << settledInABucket << true << 4199 - 110;
     }
     void stabilityWithTheDefaults()
     {
@@ -124,7 +129,7 @@ private slots:
         QFETCH(bool, stable);
         QFETCH(int, withinSeconds);
 
-        const Stability result = stability(storeOf(values), kStart, StabilityLimits{});
+        const Stability result = stability(storeOf(values), StabilityLimits{});
         QCOMPARE(result.stable, stable);
         QCOMPARE(result.within, std::chrono::milliseconds(withinSeconds * 1000));
     }
@@ -132,12 +137,12 @@ private slots:
     void userLimits()
     {
         const TrendStore store = storeOf(ramp(121, 8.0)); // 16 ppm over two minutes
-        QVERIFY(!stability(store, kStart, {}).stable);
-        QVERIFY(stability(store, kStart, {20.0, 8.0, 120s}).stable);
-        QVERIFY(!stability(store, kStart, {20.0, 8.0, 121s}).stable);
-        QCOMPARE(stability(store, kStart, {15.0, 8.0, 60s}).within, 112s); // 15 ppm is 112.5 s of this ramp
-        QVERIFY(!stability(store, kStart, {15.0, 8.0, 113s}).stable);
-        QCOMPARE(stability(store, kStart + 90'000, {}).within, 30s); // the span bounds the stretch
+        QVERIFY(!stability(store, {}).stable);
+        QCOMPARE(stability(store, {}).within, 120s);
+        QVERIFY(stability(store, {20.0, 8.0, 120s}).stable);
+        QVERIFY(!stability(store, {20.0, 8.0, 121s}).stable);
+        QCOMPARE(stability(store, {15.0, 8.0, 60s}).within, 112s); // 15 ppm is 112.5 s of this ramp
+        QVERIFY(!stability(store, {15.0, 8.0, 113s}).stable);
     }
 
     // Small limits stand in for the hour of full resolution and the day of buckets.
@@ -151,7 +156,7 @@ private slots:
         for (int i = 0; i < samples; ++i) {
             const std::int64_t ms = kStart + i * 50;
             const double value = 400 + (i % 200) + i * 0.01;
-            store.add(ms, value);
+            store.add(ms, ms + kWallAhead, value);
             exact.add(store.secondsOf(ms), value);
             low = std::min(low, value);
             high = std::max(high, value);
@@ -167,14 +172,75 @@ private slots:
         QVERIFY(near(all->mean, exact.meanV));
         QVERIFY(near(all->standardDeviation, std::sqrt(exact.variance())));
         QVERIFY(near(*all->slopePerMinute, *exact.slope() * 60));
-        QCOMPARE(store.memoryBound(), 500 * sizeof(TrendSample) + 16 * sizeof(TrendBucket));
+        QCOMPARE(store.memoryBound(),
+                 500 * sizeof(TrendSample) + 16 * sizeof(TrendBucket) + 1024 * sizeof(WallClockSetting));
+        QVERIFY(TrendStore().memoryBound() <= 2u << 20); // the defaults: within 2 MiB
     }
 
-    void clockSetBackKeepsTheOrder()
+    // Ten minutes rising by 1 ppm/min, one a second; the wall clock changed after five.
+    void wallClockChangedDuringTheRun_data()
+    {
+        QTest::addColumn<int>("shiftSeconds");
+        QTest::newRow("set back 5 minutes") << -300;
+        QTest::newRow("set forward 5 minutes") << 300;
+    }
+    void wallClockChangedDuringTheRun()
+    {
+        QFETCH(int, shiftSeconds);
+        const QList<double> values = ramp(600, 1.0);
+        TrendStore store;
+        for (int i = 0; i < values.size(); ++i)
+            store.add(kStart + i * 1000, kStart + i * 1000 + kWallAhead + (i >= 300 ? shiftSeconds * 1000 : 0), values[i]);
+        const auto all = spanStatistics(store, 0);
+        QVERIFY(all);
+        QCOMPARE(all->count, std::uint64_t(600));
+        QVERIFY2(near(*all->slopePerMinute, 1.0), qPrintable(QString::number(*all->slopePerMinute)));
+        const Stability state = stability(store, StabilityLimits{});
+        QVERIFY(state.stable);
+        QCOMPARE(state.within, 599s);
+    }
+
+    // One reading a second; at most three settings of the wall clock kept.
+    void wallClockLabels_data()
+    {
+        QTest::addColumn<QList<qint64>>("wallAhead"); // of each reading: wall clock - monotonic, ms
+        QTest::addColumn<QList<qint64>>("labelAhead"); // of its label
+        QTest::addColumn<int>("settings");
+
+        const QList<qint64> steady{0, 0, 0};
+        const QList<qint64> setBack{0, 0, -300'000, -300'000};
+        QTest::newRow("one setting") << steady << steady << 1;
+        QTest::newRow("set back 5 minutes") << setBack << setBack << 2;
+        QTest::newRow("moving within the tolerance: as first set") << QList<qint64>{0, 100, -100, 50} << QList<qint64>(4, 0)
+                                                                   << 1;
+        QTest::newRow("more settings than kept: the oldest labels what went before")
+            << QList<qint64>{0, 1000, 2000, 3000} << QList<qint64>{1000, 1000, 2000, 3000} << 3;
+    }
+    void wallClockLabels()
+    {
+        QFETCH(QList<qint64>, wallAhead);
+        QFETCH(QList<qint64>, labelAhead);
+        QFETCH(int, settings);
+        TrendStore::Limits limits;
+        limits.maxWallClockSettings = 3;
+        TrendStore store(limits);
+        QVERIFY(!store.wallMs(kStart));
+        for (int i = 0; i < wallAhead.size(); ++i)
+            store.add(kStart + i * 1000, kStart + i * 1000 + kWallAhead + wallAhead[i], 400);
+        QCOMPARE(store.wallClockSettings().size(), std::size_t(settings));
+        for (int i = 0; i < labelAhead.size(); ++i)
+            QCOMPARE(*store.wallMs(kStart + i * 1000), kStart + i * 1000 + kWallAhead + labelAhead[i]);
+        QCOMPARE(*store.wallMs(kStart - 1000), kStart - 1000 + kWallAhead + labelAhead.front());
+        store.clear();
+        QVERIFY(!store.wallMs(kStart));
+    }
+
+    // The monotonic clock never goes back; a time before the last is taken as the last.
+    void timeBeforeTheLastKeepsTheOrder()
     {
         TrendStore store;
-        store.add(kStart, 400);
-        store.add(kStart - 60'000, 410);
+        store.add(kStart, kStart + kWallAhead, 400);
+        store.add(kStart - 60'000, kStart + kWallAhead, 410);
         QCOMPARE(store.recent().back().ms, kStart);
         store.clear();
         QVERIFY(store.recent().empty() && store.older().empty());

@@ -15,6 +15,7 @@
 #include <qcustomplot.h>
 
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -146,6 +147,10 @@ private slots:
         const QRect area = trend.plot->axisRect()->rect();
         QTest::mouseMove(trend.windowHandle(), trend.plot->mapTo(&trend, area.center()));
         QTRY_VERIFY(trend.cursorValue->text().contains(QStringLiteral("ppm")));
+        // Labelled by the wall clock, in the run just made.
+        const QDateTime pointed = QDateTime::fromString(trend.cursorValue->text().mid(4, 23),
+                                                        QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"));
+        QVERIFY2(std::abs(pointed.secsTo(QDateTime::currentDateTime())) < 60, qPrintable(trend.cursorValue->text()));
         trend.plot->replot();
         QVERIFY(QDir().mkpath(QStringLiteral(CO2_SCREENSHOT_DIR)));
         const QString path = QStringLiteral(CO2_SCREENSHOT_DIR "/trend.png");

@@ -12,8 +12,12 @@
 #include "platform/stop_signals.h"
 #include "trend/trend_window.h"
 
+#include <qcustomplot.h>
+
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QDateTime>
 #include <QFile>
 #include <QFileDialog>
 #include <QGroupBox>
@@ -45,6 +49,36 @@ const QByteArray kReply = withCrc(wire("01 03 04 01 90 00 0A")); // 400 ppm
 const QByteArray kException = withCrc(wire("01 83 02"));
 const QByteArray kOneRegister = withCrc(wire("01 03 02 01 90")); // for the two registers asked
 const char kByteOrderMark[] = "\xEF\xBB\xBF";
+
+// A valid reply of ppm to the measurement query.
+QByteArray replyOf(int ppm)
+{
+    QByteArray reply = wire("01 03 04");
+    reply.append(static_cast<char>(ppm >> 8));
+    reply.append(static_cast<char>(ppm & 0xFF));
+    return withCrc(reply + wire("00 0A"));
+}
+
+std::span<const std::uint8_t> bytesOf(const QByteArray &bytes)
+{
+    return {reinterpret_cast<const std::uint8_t *>(bytes.constData()), static_cast<std::size_t>(bytes.size())};
+}
+
+// Readings the test lays out in time itself, without a link.
+class StoredHistory final : public ExchangeHistory {
+public:
+    TrendStore store;
+
+    const TrendStore &trend() const override { return store; }
+    const LinkQuality &quality() const override { return m_quality; }
+    std::uint64_t requests() const override { return 0; }
+    std::uint64_t lateReplies() const override { return 0; }
+    std::uint64_t changes() const override { return store.added(); }
+    void clear() override { store.clear(); }
+
+private:
+    LinkQuality m_quality;
+};
 
 QByteArray withBadCrc(QByteArray reply)
 {
@@ -549,6 +583,74 @@ private slots:
         log().stop();
         QCOMPARE(syncs, 2);
         QCOMPARE(csvLines(logPath()).size(), 5);
+    }
+
+    // Five minutes at 600 ppm, then five at 400 up to now, one reading a second: one verdict
+    // whichever span is shown, while the figures are the span's.
+    void verdictWhateverTheSpan_data()
+    {
+        QTest::addColumn<QString>("span");
+        QTest::addColumn<QString>("maximum");
+        QTest::newRow("1 minute") << QStringLiteral("1 分钟") << QStringLiteral("400 ppm");
+        QTest::newRow("5 minutes, the step just before them") << QStringLiteral("5 分钟") << QStringLiteral("400 ppm");
+        QTest::newRow("15 minutes") << QStringLiteral("15 分钟") << QStringLiteral("600 ppm");
+        QTest::newRow("60 minutes") << QStringLiteral("60 分钟") << QStringLiteral("600 ppm");
+        QTest::newRow("everything") << QStringLiteral("全部") << QStringLiteral("600 ppm");
+    }
+    void verdictWhateverTheSpan()
+    {
+        QFETCH(QString, span);
+        QFETCH(QString, maximum);
+        StoredHistory history;
+        const std::int64_t now = millisecondsOf(std::chrono::steady_clock::now());
+        const std::int64_t wall = QDateTime::currentMSecsSinceEpoch();
+        for (int second = -600; second <= 0; ++second)
+            history.store.add(now + second * 1000, wall + second * 1000, second < -300 ? 600 : 400);
+        TrendWindow window(history, tool->boxes(), tool->window());
+        window.spanChoice->setCurrentIndex(window.spanChoice->findText(span));
+        window.refresh();
+        QCOMPARE(window.maximum->text(), maximum);
+        QCOMPARE(window.stabilityState->text(), QStringLiteral("稳定 5分00秒"));
+    }
+
+    // Readings over five minutes of the monotonic clock the send sequences report, all taken
+    // within a moment of the wall clock, as if it had been set back all along: spaced and judged
+    // by the monotonic clock.
+    void readingsSpacedByTheMonotonicClock_data()
+    {
+        QTest::addColumn<int>("everySeconds");
+        QTest::addColumn<int>("risePerReading"); // ppm
+        QTest::addColumn<QString>("slope");
+        QTest::addColumn<QString>("verdict");
+        QTest::newRow("steady") << 1 << 0 << QStringLiteral("0.00 ppm/min") << QStringLiteral("稳定 5分00秒");
+        QTest::newRow("rising 6 ppm/min") << 10 << 1 << QStringLiteral("6.00 ppm/min") << QStringLiteral("未稳定");
+    }
+    void readingsSpacedByTheMonotonicClock()
+    {
+        QFETCH(int, everySeconds);
+        QFETCH(int, risePerReading);
+        QFETCH(QString, slope);
+        QFETCH(QString, verdict);
+        ExchangeMonitor &monitor = tool->tool.co2Tool().monitor();
+        const Frame query{0x01, 0x03, 0x00, 0x00, 0x00, 0x02, 0xC4, 0x0B};
+        const int readings = 300 / everySeconds + 1;
+        const auto now = std::chrono::steady_clock::now();
+        for (int i = 0; i < readings; ++i) {
+            const auto repliedAt = now - std::chrono::seconds((readings - 1 - i) * everySeconds);
+            monitor.requestWritten(MeasurementQuery, query, {}, repliedAt - std::chrono::milliseconds(20));
+            monitor.serialEvent(ReceiveEvent, bytesOf(replyOf(400 + i * risePerReading)), repliedAt);
+        }
+        QTRY_COMPARE(monitor.quality().judged(), std::uint64_t(readings));
+
+        QCOMPARE(shown(trend().slope), slope);
+        QCOMPARE(shown(trend().stabilityState), verdict);
+        // The readings fill the 5 minutes shown, the newest at the right edge.
+        const QCPRange range = trend().plot->xAxis->range();
+        const auto points = trend().plot->graph(0)->data();
+        QVERIFY(!points->isEmpty());
+        QVERIFY2(points->constBegin()->key - range.lower <= everySeconds,
+                 qPrintable(QString::number(points->constBegin()->key - range.lower)));
+        QVERIFY(std::prev(points->constEnd())->key <= range.upper);
     }
 
     void exportOfThePlot()

@@ -71,10 +71,8 @@ void ExchangeMonitor::armSettle()
 void ExchangeMonitor::record(const Exchange &exchange)
 {
     m_quality.add(exchange);
-    if (const auto ppm = co2Reading(exchange)) {
-        const auto wall = std::chrono::time_point_cast<std::chrono::milliseconds>(exchange.replyWall());
-        m_trend.add(wall.time_since_epoch().count(), *ppm);
-    }
+    if (const auto ppm = co2Reading(exchange))
+        m_trend.add(millisecondsOf(exchange.replyAt()), millisecondsOf(exchange.replyWall()), *ppm);
     emit judged(exchange);
 }
 
