@@ -3,6 +3,7 @@
 // Texts are UTF-8; only ASCII characters form numbers.
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,5 +38,9 @@ std::string plainInteger(std::int64_t value);
 // At least one digit before the point and exactly `decimals` after it, rounded:
 // the patterns "#0.000" (3), "#0.00" (2) and "#0.0000" (4).
 std::string formatFixed(double value, int decimals);
+
+
+// The text with %1, %2… replaced by the values in order.
+std::string fillIn(std::string_view pattern, std::initializer_list<std::string_view> values);
 
 } // namespace co2

@@ -23,6 +23,16 @@ bool hasValidCrc(std::span<const std::uint8_t> frame)
     return frame[frame.size() - 2] == (crc & 0xFF) && frame[frame.size() - 1] == (crc >> 8);
 }
 
+Frame frameWithCrc(const std::array<std::uint8_t, 6> &head)
+{
+    Frame frame{};
+    std::ranges::copy(head, frame.begin());
+    const std::uint16_t crc = crc16Modbus(std::span(frame).first(head.size()));
+    frame[6] = static_cast<std::uint8_t>(crc & 0xFF);
+    frame[7] = static_cast<std::uint8_t>(crc >> 8);
+    return frame;
+}
+
 CrcBytes Crc16(std::span<const std::uint8_t> cmdstring, std::int16_t j)
 {
     const auto covered = static_cast<std::size_t>(std::clamp<int>(j + 1, 0, static_cast<int>(cmdstring.size())));

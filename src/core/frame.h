@@ -22,6 +22,8 @@ struct CrcBytes {
 std::uint16_t crc16Modbus(std::span<const std::uint8_t> bytes);
 // True when the last two bytes are the CRC of the bytes before them (low-order byte first).
 bool hasValidCrc(std::span<const std::uint8_t> frame);
+// The six bytes before the CRC with the CRC appended.
+Frame frameWithCrc(const std::array<std::uint8_t, 6> &head);
 // CRC over cmdstring[0..j]; j below 0 covers no byte (0xFFFF). j past the end is clamped.
 CrcBytes Crc16(std::span<const std::uint8_t> cmdstring, std::int16_t j);
 

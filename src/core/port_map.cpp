@@ -1,11 +1,11 @@
 #include "core/port_map.h"
 
+#include "core/convert.h"
 #include "core/texts.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
-#include <initializer_list>
 
 namespace co2 {
 
@@ -21,22 +21,6 @@ std::optional<int> numberAfter(std::string_view text, std::string_view prefix)
     if (error != std::errc() || end != digits.data() + digits.size())
         return std::nullopt;
     return value;
-}
-
-// The text with %1, %2… replaced by the values in order.
-std::string fillIn(std::string_view pattern, std::initializer_list<std::string_view> values)
-{
-    std::string text;
-    for (std::size_t i = 0; i < pattern.size(); ++i) {
-        const std::size_t index = i + 1 < pattern.size() ? static_cast<std::size_t>(pattern[i + 1] - '1') : values.size();
-        if (pattern[i] == '%' && index < values.size()) {
-            text += values.begin()[index];
-            ++i;
-        } else {
-            text += pattern[i];
-        }
-    }
-    return text;
 }
 
 const PortLinkEntry *linkFor(int port, std::span<const PortLinkEntry> links)

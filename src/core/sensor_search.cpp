@@ -11,16 +11,6 @@ constexpr std::uint8_t kAddressReadFunction = 0x25;
 constexpr std::uint8_t kReadRegisters = 0x03;
 constexpr std::uint8_t kExceptionFlag = 0x80;
 
-Frame withCrc(std::array<std::uint8_t, 6> head)
-{
-    Frame frame{};
-    std::copy(head.begin(), head.end(), frame.begin());
-    const std::uint16_t crc = crc16Modbus(std::span(frame).first(6));
-    frame[6] = static_cast<std::uint8_t>(crc & 0xFF);
-    frame[7] = static_cast<std::uint8_t>(crc >> 8);
-    return frame;
-}
-
 // Length of the reply to the probe that starts at the given bytes, or 0 when they cannot start one.
 std::size_t replyLength(const Probe &probe, std::span<const std::uint8_t> at)
 {
@@ -45,9 +35,9 @@ std::vector<std::int32_t> searchRates(bool includeOtherRates)
     return rates;
 }
 
-int probeTimeoutMs(std::int32_t baud)
+int probeTimeoutMs(std::int32_t baud, int replyBytes)
 {
-    constexpr std::int64_t characters = 8 + 7 + 7;  // request, reply, 2 × 3.5 characters of silence
+    const std::int64_t characters = 8 + replyBytes + 7; // request, reply, 2 × 3.5 characters of silence
     constexpr std::int64_t bitsPerCharacter = 10;   // start, 8 data, stop
     const std::int64_t lineMs = (characters * bitsPerCharacter * 1000 + baud - 1) / baud;
     return static_cast<int>(lineMs) + kSensorAnswerMarginMs;
@@ -70,14 +60,14 @@ Probe SearchPlan::probe(std::size_t index) const
         probe.baud = m_rates[index];
         probe.kind = ProbeKind::AddressRead;
         probe.address = kAddressReadTarget;
-        probe.frame = withCrc({kAddressReadTarget, kAddressReadFunction, 0x02, 0x00, 0x00, 0x01});
+        probe.frame = frameWithCrc({kAddressReadTarget, kAddressReadFunction, 0x02, 0x00, 0x00, 0x01});
     } else {
         const auto addresses = static_cast<std::size_t>(m_lastAddress - m_firstAddress + 1);
         const std::size_t query = index - m_rates.size();
         probe.baud = m_rates.at(query / addresses);
         probe.kind = ProbeKind::MeasurementQuery;
         probe.address = static_cast<std::uint8_t>(m_firstAddress + static_cast<int>(query % addresses));
-        probe.frame = withCrc({probe.address, kReadRegisters, 0x00, 0x00, 0x00, 0x01});
+        probe.frame = frameWithCrc({probe.address, kReadRegisters, 0x00, 0x00, 0x00, 0x01});
     }
     probe.timeoutMs = probeTimeoutMs(probe.baud);
     return probe;

@@ -34,10 +34,11 @@ struct SensorFinding {
 std::vector<std::int32_t> searchRates(bool includeOtherRates);
 
 // How long a probe at this rate waits: the request (8 bytes), the longest reply it expects
-// (7 bytes), the two 3.5-character silences around the turnaround, and kSensorAnswerMarginMs
-// for the sensor's own answer time and the adapter's latency.
+// (7 bytes for the finder's probes), the two 3.5-character silences around the turnaround, and
+// kSensorAnswerMarginMs for the sensor's own answer time and the adapter's latency.
 constexpr int kSensorAnswerMarginMs = 50;
-int probeTimeoutMs(std::int32_t baud);
+constexpr int kFinderReplyBytes = 7;
+int probeTimeoutMs(std::int32_t baud, int replyBytes = kFinderReplyBytes);
 
 class SearchPlan {
 public:

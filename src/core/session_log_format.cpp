@@ -19,12 +19,6 @@ std::string hexBytes(std::span<const std::uint8_t> bytes)
     return text;
 }
 
-// With a decimal point whatever the locale: a decimal comma would add a field.
-std::string milliseconds(std::chrono::nanoseconds time)
-{
-    return formatFixed(static_cast<double>(time.count()) / 1e6, 1);
-}
-
 // The characters a spreadsheet takes as the start of a formula (or, tab and CR, uses to hide one).
 bool startsLikeAFormula(std::string_view text)
 {
@@ -57,6 +51,11 @@ std::string csvField(std::string_view text)
     return quoted + '"';
 }
 
+std::string millisecondsText(std::chrono::nanoseconds time)
+{
+    return formatFixed(static_cast<double>(time.count()) / 1e6, 1);
+}
+
 std::string sessionLogHeader()
 {
     return std::string(text::kSessionLogHeader) + "\r\n";
@@ -69,7 +68,7 @@ std::string sessionLogRow(const Exchange &exchange, const LocalDateTime &time, s
     for (const std::string &field :
          {std::to_string(msSinceStart), std::string(requestName(exchange)), hexBytes(exchange.request),
           hexBytes(exchange.reply), std::string(verdictText(exchange.verdict)),
-          exchange.responseTime ? milliseconds(*exchange.responseTime) : std::string{}, csvField(value)})
+          exchange.responseTime ? millisecondsText(*exchange.responseTime) : std::string{}, csvField(value)})
         row += ',' + field;
     return row + "\r\n";
 }

@@ -4,6 +4,7 @@
 
 #include "core/exchange_observer.h"
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -25,6 +26,10 @@ std::string isoDateTime(const LocalDateTime &time);
 // A text starting with = + - @, tab or CR gets a leading ' so that a spreadsheet shows it as text
 // rather than computing it as a formula.
 std::string csvField(std::string_view text);
+
+// A time in milliseconds with one decimal and a decimal point whatever the locale: a decimal
+// comma would add a field.
+std::string millisecondsText(std::chrono::nanoseconds time);
 
 std::string sessionLogHeader();
 // time: when the request was written; msSinceStart: since the log was opened; value: the decoded

@@ -264,6 +264,20 @@ inline constexpr char kWrongByteCountVerdict[] = "字节数不符";
 inline constexpr char kUnansweredVerdict[] = "无回复";
 // Followed by the exception code in hex.
 inline constexpr char kExceptionCode[] = "异常码 ";
+// The bus survey: each address's state, the hints its patterns give (%1 the addresses) and its
+// CSV table's header.
+inline constexpr char kNormalAddress[] = "正常";
+inline constexpr char kExceptionAddress[] = "异常应答";
+inline constexpr char kBadCrcAddress[] = "校验错误";
+inline constexpr char kIntermittentAddress[] = "时好时坏";
+inline constexpr char kSilentAddress[] = "无应答";
+inline constexpr char kLinkSettingsHint[] =
+    "所有应答的设备都校验错误：通信链路有问题。请检查波特率和校验位设置、终端电阻、偏置电阻，以及 A、B 线是否接反。";
+inline constexpr char kOneDropFlakyHint[] =
+    "地址 %1 时好时坏：可能有两台设备使用了同一地址，或者这台设备的分支接线不良。";
+inline constexpr char kSlowRespondersHint[] =
+    "地址 %1 只在加长的等待时间内才应答：设备应答较慢，或者总线太长。";
+inline constexpr char kSurveyCsvHeader[] = "地址,状态,读数(ppm),设备信息,响应时间中位数(ms),最长响应时间(ms),误码率(%)";
 // An installed copy run by a user without a home (neither HOME nor the user database names one):
 // %1 the program folder, where the settings are kept instead.
 inline constexpr char kNoHomeFolder[] = "找不到用户的主目录（HOME 未设置，用户数据库中也没有）：串口设置改存在程序文件夹 %1 中。";
