@@ -197,7 +197,7 @@ void TestVirtualSensorLine::logShowsRequestReplyAndFault()
                  .match(entry)
                  .hasMatch(),
              qPrintable(entry));
-    QVERIFY2(entry.endsWith(" | fault bad-crc"), qPrintable(entry));
+    QVERIFY2(entry.endsWith(" | fault bad-crc | device 1"), qPrintable(entry));
     QVERIFY(entry.contains(QString::fromLatin1(reply.toHex(' ').toUpper())));
 }
 
