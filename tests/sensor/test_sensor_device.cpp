@@ -219,15 +219,22 @@ void TestSensorDevice::faultRuleTexts_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<bool>("every");
     QTest::addColumn<int>("count");
+    QTest::addColumn<int>("device"); // -1: whichever device answers
 
-    QTest::newRow("next") << "bad-crc:next=2" << true << "bad-crc" << false << 2;
-    QTest::newRow("every") << "other-address:every=3" << true << "other-address" << true << 3;
-    QTest::newRow("no reply") << "none:next=1" << true << "none" << false << 1;
-    QTest::newRow("unknown kind") << "loud:next=1" << false << "" << false << 0;
-    QTest::newRow("unknown mode") << "slow:after=1" << false << "" << false << 0;
-    QTest::newRow("zero count") << "slow:every=0" << false << "" << false << 0;
-    QTest::newRow("count with junk") << "slow:next=2x" << false << "" << false << 0;
-    QTest::newRow("no count") << "slow" << false << "" << false << 0;
+    QTest::newRow("next") << "bad-crc:next=2" << true << "bad-crc" << false << 2 << -1;
+    QTest::newRow("every") << "other-address:every=3" << true << "other-address" << true << 3 << -1;
+    QTest::newRow("no reply") << "none:next=1" << true << "none" << false << 1 << -1;
+    QTest::newRow("for one device") << "9:bad-crc:every=1" << true << "bad-crc" << true << 1 << 9;
+    QTest::newRow("for the highest address") << "249:slow:next=2" << true << "slow" << false << 2 << 249;
+    QTest::newRow("unknown kind") << "loud:next=1" << false << "" << false << 0 << -1;
+    QTest::newRow("unknown mode") << "slow:after=1" << false << "" << false << 0 << -1;
+    QTest::newRow("zero count") << "slow:every=0" << false << "" << false << 0 << -1;
+    QTest::newRow("count with junk") << "slow:next=2x" << false << "" << false << 0 << -1;
+    QTest::newRow("no count") << "slow" << false << "" << false << 0 << -1;
+    QTest::newRow("for the broadcast address") << "0:slow:next=1" << false << "" << false << 0 << -1;
+    QTest::newRow("for an address above 249") << "250:slow:next=1" << false << "" << false << 0 << -1;
+    QTest::newRow("an address with junk") << "9x:slow:next=1" << false << "" << false << 0 << -1;
+    QTest::newRow("an address and nothing else") << "9:" << false << "" << false << 0 << -1;
 }
 
 void TestSensorDevice::faultRuleTexts()
@@ -241,6 +248,10 @@ void TestSensorDevice::faultRuleTexts()
     QFETCH(QString, kind);
     QFETCH(bool, every);
     QFETCH(int, count);
+    QFETCH(int, device);
+    QCOMPARE(rule->device.has_value(), device >= 0);
+    if (rule->device)
+        QCOMPARE(int{*rule->device}, device);
     QCOMPARE(QString::fromLatin1(faultName(rule->kind).data(), static_cast<qsizetype>(faultName(rule->kind).size())),
              kind);
     QCOMPARE(rule->every, every);
