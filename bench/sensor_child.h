@@ -20,7 +20,7 @@ public:
     // SIGTERM to the sensor's PID and a wait for its end (SIGKILL if it does not end).
     void stop();
 
-    // The exchange lines of the log: "<time> request <hex> | reply <hex> | fault <names>".
+    // The exchange lines of the log: "<time> request <hex> | reply <hex> | fault <names> | device <address>".
     QStringList exchangeLines() const;
     // Lines for bytes that formed no frame.
     int ignoredLines() const;

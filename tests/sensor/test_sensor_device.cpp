@@ -219,15 +219,22 @@ void TestSensorDevice::faultRuleTexts_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<bool>("every");
     QTest::addColumn<int>("count");
+    QTest::addColumn<int>("device"); // -1: whichever device answers
 
-    QTest::newRow("next") << "bad-crc:next=2" << true << "bad-crc" << false << 2;
-    QTest::newRow("every") << "other-address:every=3" << true << "other-address" << true << 3;
-    QTest::newRow("no reply") << "none:next=1" << true << "none" << false << 1;
-    QTest::newRow("unknown kind") << "loud:next=1" << false << "" << false << 0;
-    QTest::newRow("unknown mode") << "slow:after=1" << false << "" << false << 0;
-    QTest::newRow("zero count") << "slow:every=0" << false << "" << false << 0;
-    QTest::newRow("count with junk") << "slow:next=2x" << false << "" << false << 0;
-    QTest::newRow("no count") << "slow" << false << "" << false << 0;
+    QTest::newRow("next") << "bad-crc:next=2" << true << "bad-crc" << false << 2 << -1;
+    QTest::newRow("every") << "other-address:every=3" << true << "other-address" << true << 3 << -1;
+    QTest::newRow("no reply") << "none:next=1" << true << "none" << false << 1 << -1;
+    QTest::newRow("for one device") << "9:bad-crc:every=1" << true << "bad-crc" << true << 1 << 9;
+    QTest::newRow("for the highest address") << "249:slow:next=2" << true << "slow" << false << 2 << 249;
+    QTest::newRow("unknown kind") << "loud:next=1" << false << "" << false << 0 << -1;
+    QTest::newRow("unknown mode") << "slow:after=1" << false << "" << false << 0 << -1;
+    QTest::newRow("zero count") << "slow:every=0" << false << "" << false << 0 << -1;
+    QTest::newRow("count with junk") << "slow:next=2x" << false << "" << false << 0 << -1;
+    QTest::newRow("no count") << "slow" << false << "" << false << 0 << -1;
+    QTest::newRow("for the broadcast address") << "0:slow:next=1" << false << "" << false << 0 << -1;
+    QTest::newRow("for an address above 249") << "250:slow:next=1" << false << "" << false << 0 << -1;
+    QTest::newRow("an address with junk") << "9x:slow:next=1" << false << "" << false << 0 << -1;
+    QTest::newRow("an address and nothing else") << "9:" << false << "" << false << 0 << -1;
 }
 
 void TestSensorDevice::faultRuleTexts()
@@ -241,6 +248,10 @@ void TestSensorDevice::faultRuleTexts()
     QFETCH(QString, kind);
     QFETCH(bool, every);
     QFETCH(int, count);
+    QFETCH(int, device);
+    QCOMPARE(rule->device.has_value(), device >= 0);
+    if (rule->device)
+        QCOMPARE(int{*rule->device}, device);
     QCOMPARE(QString::fromLatin1(faultName(rule->kind).data(), static_cast<qsizetype>(faultName(rule->kind).size())),
              kind);
     QCOMPARE(rule->every, every);
@@ -272,7 +283,7 @@ void TestSensorDevice::faultsFireOnTheirReplies()
     const Bytes request = hex("01 03 00 04 00 01 C5 CB");
     QStringList seen;
     for (qsizetype i = 0; i < faults.size(); ++i)
-        seen << QString::fromStdString(plan.apply(request, framed("01 03 02 27 10")).faults);
+        seen << QString::fromStdString(plan.apply(request, framed("01 03 02 27 10"), 1).faults);
     QCOMPARE(seen, faults);
 }
 
@@ -320,7 +331,7 @@ void TestSensorDevice::faultBytes()
     QFETCH(int, pauseMs);
     QFETCH(int, extraDelayMs);
     FaultPlan plan({*parseFaultRule(rule.toStdString())}, FaultTiming{25, 700});
-    const Transmission out = plan.apply(hex("01 03 00 00 00 02 C4 0B"), framed("01 03 04 01 90 00 0A"));
+    const Transmission out = plan.apply(hex("01 03 00 00 00 02 C4 0B"), framed("01 03 04 01 90 00 0A"), 1);
     const QByteArray sent = toQt(out.reply);
     QCOMPARE(toQt(out.echo).toHex(' '), echo.toHex(' '));
     QCOMPARE(sent.size(), reply.size() + extraBytesBefore + extraBytesAfter);
@@ -335,11 +346,11 @@ void TestSensorDevice::silenceIsNoReplyForTheFaultPlan()
 {
     FaultPlan plan({*parseFaultRule("bad-crc:next=1")});
     const Bytes request = hex("02 03 00 00 00 02 C4 38");
-    const Transmission silent = plan.apply(request, {});
+    const Transmission silent = plan.apply(request, {}, 2);
     QVERIFY(silent.reply.empty());
     QCOMPARE(silent.faults, std::string("-"));
     // The rule is still armed for the first real reply.
-    QCOMPARE(plan.apply(request, framed("01 03 02 27 10")).faults, std::string("bad-crc"));
+    QCOMPARE(plan.apply(request, framed("01 03 02 27 10"), 1).faults, std::string("bad-crc"));
 }
 
 // What the sensor writes is what the tests read back; other lines are no exchange.
@@ -351,20 +362,38 @@ void TestSensorDevice::logLines_data()
     QTest::addColumn<QString>("request");
     QTest::addColumn<QString>("reply");
     QTest::addColumn<QString>("faults");
+    QTest::addColumn<int>("answeredBy"); // the address, -1 for none
+    QTest::addColumn<bool>("collision");
 
-    const auto written = [](const char *time, const char *request, const char *reply, const char *faults) {
+    const auto written = [](const char *time, const char *request, const char *reply, const char *faults,
+                            std::optional<Answerer> answeredBy) {
         return QString::fromLatin1(time) + QLatin1Char(' ')
-            + QString::fromStdString(exchangeText(hex(request), hex(reply), faults));
+            + QString::fromStdString(exchangeText(hex(request), hex(reply), faults, answeredBy));
     };
     QTest::newRow("an answered request")
-        << written("09:05:03.042", "01 03 00 00 00 02 C4 0B", "01 03 04 01 90 00 0A 00 00", "-") << true
-        << ((9 * 60 + 5) * 60 + 3) * 1000 + 42 << "01 03 00 00 00 02 C4 0B" << "01 03 04 01 90 00 0A 00 00" << "-";
+        << written("09:05:03.042", "01 03 00 00 00 02 C4 0B", "01 03 04 01 90 00 0A 00 00", "-", Answerer{1, false})
+        << true << ((9 * 60 + 5) * 60 + 3) * 1000 + 42 << "01 03 00 00 00 02 C4 0B" << "01 03 04 01 90 00 0A 00 00"
+        << "-" << 1 << false;
     QTest::newRow("silence with its faults")
-        << written("23:59:59.999", "01 03 00 00 00 02 C4 0B", "", "none,echo") << true << 86399999
-        << "01 03 00 00 00 02 C4 0B" << "-" << "none,echo";
-    QTest::newRow("ready line") << "ready device=/dev/pts/3 link=/tmp/COM4" << false << 0 << "" << "" << "";
-    QTest::newRow("ignored bytes") << "09:05:03.042 ignored 55 AA" << false << 0 << "" << "" << "";
-    QTest::newRow("cut short") << "09:05:03.042 request 01 03 | reply 01" << false << 0 << "" << "" << "";
+        << written("23:59:59.999", "01 03 00 00 00 02 C4 0B", "", "none,echo", Answerer{1, false}) << true
+        << 86399999 << "01 03 00 00 00 02 C4 0B" << "-" << "none,echo" << 1 << false;
+    QTest::newRow("no device answered")
+        << written("00:00:00.000", "05 03 00 00 00 02 C4 0B", "", "-", std::nullopt) << true << 0
+        << "05 03 00 00 00 02 C4 0B" << "-" << "-" << -1 << false;
+    QTest::newRow("a collision")
+        << written("12:00:00.000", "0C 03 00 00 00 01 85 17", "0C 03 02 02 08 00 00", "bad-crc", Answerer{12, true})
+        << true << 12 * 3600000 << "0C 03 00 00 00 01 85 17" << "0C 03 02 02 08 00 00" << "bad-crc" << 12 << true;
+    QTest::newRow("a line without the device part")
+        << "09:05:03.042 request 01 03 00 00 00 02 C4 0B | reply - | fault slow" << true
+        << ((9 * 60 + 5) * 60 + 3) * 1000 + 42 << "01 03 00 00 00 02 C4 0B" << "-" << "slow" << -1 << false;
+    QTest::newRow("ready line") << "ready device=/dev/pts/3 link=/tmp/COM4" << false << 0 << "" << "" << "" << -1
+                                << false;
+    QTest::newRow("ignored bytes") << "09:05:03.042 ignored 55 AA" << false << 0 << "" << "" << "" << -1 << false;
+    QTest::newRow("cut short") << "09:05:03.042 request 01 03 | reply 01" << false << 0 << "" << "" << "" << -1
+                               << false;
+    QTest::newRow("device that is no address")
+        << "09:05:03.042 request 01 03 00 00 00 02 C4 0B | reply - | fault - | device x1" << false << 0 << "" << ""
+        << "" << -1 << false;
 }
 
 void TestSensorDevice::logLines()
@@ -379,10 +408,17 @@ void TestSensorDevice::logLines()
     QFETCH(QString, request);
     QFETCH(QString, reply);
     QFETCH(QString, faults);
+    QFETCH(int, answeredBy);
+    QFETCH(bool, collision);
     QCOMPARE(read->timeOfDayMs, timeOfDayMs);
     QCOMPARE(QString::fromStdString(hexText(read->request)), request);
     QCOMPARE(QString::fromStdString(hexText(read->reply)), reply);
     QCOMPARE(QString::fromStdString(read->faults), faults);
+    QCOMPARE(read->answeredBy.has_value(), answeredBy >= 0);
+    if (read->answeredBy) {
+        QCOMPARE(int{read->answeredBy->address}, answeredBy);
+        QCOMPARE(read->answeredBy->collision, collision);
+    }
     QCOMPARE(QString::fromStdString(timeOfDayText(timeOfDayMs)), line.left(12));
 }
 

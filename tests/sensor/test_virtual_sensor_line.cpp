@@ -3,6 +3,8 @@
 
 #include "virtual_sensor_process.h"
 
+#include "core/frame.h"
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QDir>
@@ -120,6 +122,8 @@ private slots:
     void logShowsRequestReplyAndFault();
     void portMayBeReopened();
     void answersOnlyAtItsOwnSpeed();
+    void busAnswersEachAddress_data();
+    void busAnswersEachAddress();
 
     void stopSignalRemovesTheLink_data();
     void stopSignalRemovesTheLink();
@@ -197,7 +201,7 @@ void TestVirtualSensorLine::logShowsRequestReplyAndFault()
                  .match(entry)
                  .hasMatch(),
              qPrintable(entry));
-    QVERIFY2(entry.endsWith(" | fault bad-crc"), qPrintable(entry));
+    QVERIFY2(entry.endsWith(" | fault bad-crc | device 1"), qPrintable(entry));
     QVERIFY(entry.contains(QString::fromLatin1(reply.toHex(' ').toUpper())));
 }
 
@@ -228,6 +232,53 @@ void TestVirtualSensorLine::answersOnlyAtItsOwnSpeed()
     const QByteArray reply = line.read(6);
     QCOMPARE(reply.left(4), hex("FA 25 01 11"));
     QTRY_COMPARE(sensor.exchangeLines().size(), 1); // the request at 9600 only
+}
+
+void TestVirtualSensorLine::busAnswersEachAddress_data()
+{
+    QTest::addColumn<QByteArray>("request");  // the device information read
+    QTest::addColumn<QByteArray>("text");     // the device text that comes back; empty: nothing comes
+    QTest::addColumn<bool>("crcHolds");
+    QTest::addColumn<QString>("answeredBy");  // the end of the log line
+
+    QTest::newRow("device 3") << hex("03 26 00 00 00 05 C9 EC") << QByteArray("ROOM-3     ") << true << " | device 3";
+    QTest::newRow("device 7") << hex("07 26 00 00 00 05 C8 68") << QByteArray("ROOM-7     ") << true << " | device 7";
+    QTest::newRow("two devices at 12 collide") << hex("0C 26 00 00 00 05 C9 13") << QByteArray() << false << " | collision 12";
+    QTest::newRow("a silent address") << hex("05 26 00 00 00 05 C9 8A") << QByteArray() << true << " | device -";
+}
+
+void TestVirtualSensorLine::busAnswersEachAddress()
+{
+    QFETCH(QByteArray, request);
+    QFETCH(QByteArray, text);
+    QFETCH(bool, crcHolds);
+    QFETCH(QString, answeredBy);
+    // Two devices at 12 with different texts: both answer, and the line carries neither reply.
+    const QString busFile = dir_.filePath("bus.txt");
+    QFile file(busFile);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("# three rooms, one address given twice\n3, ROOM-3\n7, ROOM-7\n12, ROOM-12A\n12, ROOM-12B\n");
+    file.close();
+    VirtualSensorProcess sensor;
+    QVERIFY(sensor.start(dir_.filePath(QString("bus-%1/COM4").arg(QString::fromLatin1(request.left(1).toHex()))),
+                         {"--no-timing", "--bus", busFile}));
+    LineClient line(sensor.linkPath());
+    QVERIFY(line.write(request));
+    QTRY_COMPARE(sensor.exchangeLines().size(), 1);
+    const QString entry = sensor.exchangeLines().first();
+    QVERIFY2(entry.endsWith(answeredBy), qPrintable(entry));
+    const bool silent = answeredBy == " | device -";
+    const QByteArray reply = line.read(16, silent ? 300 : 5000);
+    if (silent) {
+        QVERIFY(reply.isEmpty());
+        return;
+    }
+    QCOMPARE(reply.size(), 16);
+    QCOMPARE(co2::hasValidCrc(std::span(reinterpret_cast<const std::uint8_t *>(reply.constData()), 16)), crcHolds);
+    if (!text.isEmpty())
+        QCOMPARE(reply.mid(3, 11), text);
+    else // "ROOM-12A" and "ROOM-12B" ANDed: 'A' & 'B' is '@'
+        QCOMPARE(reply.mid(3, 11), QByteArray("ROOM-12@   "));
 }
 
 void TestVirtualSensorLine::stopSignalRemovesTheLink_data()
@@ -301,6 +352,10 @@ void TestVirtualSensorLine::badCommandLinesAreRefused_data()
     QTest::newRow("address above 249") << QStringList{"--link", link, "--address", "250"};
     QTest::newRow("unknown fault") << QStringList{"--link", link, "--fault", "loud:next=1"};
     QTest::newRow("odd hex text") << QStringList{"--link", link, "--device-text-hex", "414"};
+    QTest::newRow("address and bus") << QStringList{"--link", link, "--address", "3", "--bus", "3,7"};
+    QTest::newRow("bus with the broadcast address") << QStringList{"--link", link, "--bus", "0,7"};
+    QTest::newRow("bus file that is not there") << QStringList{"--link", link, "--bus", dir_.filePath("no-bus.txt")};
+    QTest::newRow("fault for address 250") << QStringList{"--link", link, "--fault", "250:bad-crc:next=1"};
 }
 
 void TestVirtualSensorLine::badCommandLinesAreRefused()

@@ -47,7 +47,7 @@ public:
 
     // Every complete line the sensor wrote on standard output so far, the ready line first.
     QStringList logLines();
-    // The exchange lines only ("<time> request <hex> | reply <hex> | fault <names>").
+    // The exchange lines only ("<time> request <hex> | reply <hex> | fault <names> | device <address>").
     QStringList exchangeLines();
     // The same, read.
     QList<sensor::LoggedExchange> exchanges();

@@ -44,6 +44,16 @@ std::optional<FaultKind> faultFromName(std::string_view name)
 
 std::optional<FaultRule> parseFaultRule(std::string_view text)
 {
+    std::optional<std::uint8_t> device;
+    if (!text.empty() && text.front() >= '0' && text.front() <= '9') {
+        unsigned address = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), address);
+        if (error != std::errc{} || end == text.data() + text.size() || *end != ':' || address < 1
+            || address > highestAddress)
+            return std::nullopt;
+        device = static_cast<std::uint8_t>(address);
+        text.remove_prefix(static_cast<std::size_t>(end - text.data()) + 1);
+    }
     const auto colon = text.find(':');
     const auto equals = text.find('=', colon == std::string_view::npos ? 0 : colon);
     if (colon == std::string_view::npos || equals == std::string_view::npos)
@@ -56,12 +66,12 @@ std::optional<FaultRule> parseFaultRule(std::string_view text)
     if (!kind || (mode != "next" && mode != "every") || error != std::errc{}
         || end != number.data() + number.size() || count == 0)
         return std::nullopt;
-    return FaultRule{*kind, mode == "every", count};
+    return FaultRule{*kind, mode == "every", count, device};
 }
 
 std::string faultRuleText(const FaultRule &rule)
 {
-    return std::string(faultName(rule.kind)) + (rule.every ? ":every=" : ":next=") + std::to_string(rule.count);
+    return (rule.device ? std::to_string(*rule.device) + ":" : std::string()) + std::string(faultName(rule.kind)) + (rule.every ? ":every=" : ":next=") + std::to_string(rule.count);
 }
 
 FaultPlan::FaultPlan(std::vector<FaultRule> rules, FaultTiming timing, std::uint32_t seed)
@@ -71,13 +81,7 @@ FaultPlan::FaultPlan(std::vector<FaultRule> rules, FaultTiming timing, std::uint
         rules_.push_back({rule, rule.count});
 }
 
-bool FaultPlan::fires(std::size_t ruleIndex) const
-{
-    const ActiveRule &active = rules_[ruleIndex];
-    return active.rule.every ? replies_ % active.rule.count == 0 : active.remaining > 0;
-}
-
-Transmission FaultPlan::apply(std::span<const std::uint8_t> request, Bytes reply)
+Transmission FaultPlan::apply(std::span<const std::uint8_t> request, Bytes reply, std::uint8_t device)
 {
     Transmission out;
     out.faults = "-";
@@ -85,14 +89,16 @@ Transmission FaultPlan::apply(std::span<const std::uint8_t> request, Bytes reply
         out.reply = std::move(reply);
         return out;
     }
-    ++replies_;
     std::vector<FaultKind> kinds;
-    for (std::size_t i = 0; i < rules_.size(); ++i) {
-        if (!fires(i))
+    for (ActiveRule &active : rules_) {
+        if (active.rule.device && *active.rule.device != device)
             continue;
-        kinds.push_back(rules_[i].rule.kind);
-        if (!rules_[i].rule.every)
-            --rules_[i].remaining;
+        ++active.replies;
+        if (!(active.rule.every ? active.replies % active.rule.count == 0 : active.remaining > 0))
+            continue;
+        kinds.push_back(active.rule.kind);
+        if (!active.rule.every)
+            --active.remaining;
     }
     std::uniform_int_distribution<int> anyByte(0, 255);
     const auto randomBytes = [&](std::size_t n) {

@@ -1,7 +1,7 @@
 #pragma once
-// Faults injected into the sensor's replies, each for the next N replies or for every Nth reply.
-// Only requests that the device answers count as replies; silence for a bad CRC or another
-// address does not.
+// Faults injected into the sensors' replies, each for the next N replies or for every Nth reply,
+// of one device (a rule with an address) or of whichever device answers. Only requests that a
+// device answers count as replies; silence for a bad CRC or another address does not.
 
 #include "sensor_device.h"
 
@@ -31,11 +31,13 @@ struct FaultRule {
     FaultKind kind = FaultKind::none;
     bool every = false; // false: the next `count` replies; true: every `count`th reply
     unsigned count = 1;
+    std::optional<std::uint8_t> device = std::nullopt; // only the replies of the device at this address; none: all
 };
 
-// Reads "KIND:next=N" or "KIND:every=N" (N at least 1); nothing for any other text.
+// Reads "KIND:next=N" or "KIND:every=N" (N at least 1), optionally after "ADDRESS:" (1..249);
+// nothing for any other text.
 std::optional<FaultRule> parseFaultRule(std::string_view text);
-// The text parseFaultRule reads back: "bad-crc:next=1".
+// The text parseFaultRule reads back: "bad-crc:next=1", "9:bad-crc:every=2".
 std::string faultRuleText(const FaultRule &rule);
 
 struct FaultTiming {
@@ -57,20 +59,19 @@ class FaultPlan {
 public:
     explicit FaultPlan(std::vector<FaultRule> rules = {}, FaultTiming timing = {}, std::uint32_t seed = 1);
 
-    // The transmission for a request and the device's reply to it (empty: the device is silent).
-    Transmission apply(std::span<const std::uint8_t> request, Bytes reply);
+    // The transmission for a request and the reply to it of the device at address `device`
+    // (empty: the device is silent).
+    Transmission apply(std::span<const std::uint8_t> request, Bytes reply, std::uint8_t device);
 
 private:
-    bool fires(std::size_t ruleIndex) const;
-
     struct ActiveRule {
         FaultRule rule;
         unsigned remaining; // replies left for a "next" rule
+        unsigned replies = 0; // replies the rule has seen
     };
     std::vector<ActiveRule> rules_;
     FaultTiming timing_;
     std::mt19937 random_;
-    unsigned replies_ = 0;
 };
 
 } // namespace co2::sensor

@@ -8,7 +8,6 @@ namespace co2::sensor {
 struct LineTiming {
     bool paced = true;        // false: replies go out at once, with no silence and no pacing
     long baud = 19200;
-    int responseDelayMs = 3;  // the sensor's own processing time, after the turnaround silence
 
     std::chrono::nanoseconds characterTime() const { return std::chrono::nanoseconds(10'000'000'000LL / baud); }
     // The silence that ends a frame (3.5 character times).

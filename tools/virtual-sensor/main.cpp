@@ -1,12 +1,14 @@
 // virtual-sensor: the CO2 sensor as a MODBUS RTU slave on a pseudo-terminal or a serial device.
 
+#include "bus_layout.h"
 #include "fault_plan.h"
-#include "sensor_device.h"
+#include "sensor_bus.h"
 #include "sensor_loop.h"
 #include "serial_line.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFile>
 
 #include <iostream>
 #include <optional>
@@ -32,6 +34,15 @@ Function 0x26 register 0 reads the device information:
 Frames with a bad CRC or for another address get no reply; an unknown function gets
 exception 01, an unknown register exception 02, a bad count or value exception 03.
 
+A bus of several sensors on the one line (--bus instead of --address): "--bus 3,7,12", or
+"--bus FILE" with one device a line, "ADDRESS[, DEVICE TEXT[, BASE READING[, DELAY MS]]]"
+(address 1..249, base reading 400..2000 ppm, the response delay; what a line leaves out
+comes from --device-text and --response-delay; # starts a comment line). Each device has
+its own readings and registers and moves on the bus when its address is changed. A
+broadcast (address 0) is never answered. Devices that answer together (two at one
+address, or the address read at 250 with more than one device) collide: where their
+replies overlap the line carries the wired AND of the bytes, the longer tail as it is.
+
 Line timing (unless --no-timing): a request is taken to occupy the line one character time
 (10 bits at --baud) a byte; its end is seen after 3.5 character times of silence, and the
 reply follows after another 3.5 character times and the response delay, one character
@@ -44,14 +55,17 @@ close the port as often as it likes; it runs until SIGINT or SIGTERM and then re
 link. On a real device it also stops when the device goes away.
 
 Standard output: "ready port=... device=..." once the line is open, then one line per
-exchange: "<time> request <hex> | reply <hex> | fault <names>", "<time> ignored <hex>"
-for bytes that formed no frame, and "<time> ignored <hex> | line at <n> baud" for bytes
+exchange: "<time> request <hex> | reply <hex> | fault <names> | device <address>" (or
+"| collision <address>" when several devices answered, "| device -" when none did),
+"<time> ignored <hex>" for bytes that formed no frame, and "<time> ignored <hex> | line at <n> baud" for bytes
 that came at another speed.
 
 Fault kinds for --fault KIND:next=N (the next N replies) or KIND:every=N (every Nth reply):
 none (no reply), bad-crc, partial (first half only), split (two halves, --split-pause),
 trailing (extra bytes after), garbage (random bytes before), slow (--slow-delay more),
 other-address (from the next address, valid CRC), echo (the request echoed first).
+ADDRESS:KIND:next=N or ADDRESS:KIND:every=N counts and hits the replies of that device
+only; without an address a rule hits whichever device answers.
 
 Exit status: 0 after a stop signal, 1 on bad options or a line error,
 2 when the link path is taken by a file or a live link of somebody else.)";
@@ -98,25 +112,29 @@ int main(int argc, char *argv[])
     const QCommandLineOption noTimingOption("no-timing", "Answer at once: no silences, no pacing "
                                                          "(fault delays still apply).");
     const QCommandLineOption addressOption("address", "Bus address, 0..249 (default 1).", "N", "1");
+    const QCommandLineOption busOption("bus", "Several devices on the line: addresses \"3,7,12\" or a bus file "
+                                              "(see above); instead of --address.", "SPEC");
     const QCommandLineOption textOption("device-text", "Device information, ASCII, padded with spaces "
                                                        "or cut to 11 bytes (default CO2-IR-1000).",
                                         "TEXT", "CO2-IR-1000");
     const QCommandLineOption textHexOption("device-text-hex", "Device information as hex bytes, e.g. a "
                                                               "code-page text (overrides --device-text).",
                                            "HEX");
-    const QCommandLineOption faultOption("fault", "Inject a fault: KIND:next=N or KIND:every=N; "
-                                                  "may be given more than once.", "RULE");
+    const QCommandLineOption faultOption("fault", "Inject a fault: [ADDRESS:]KIND:next=N or "
+                                                  "[ADDRESS:]KIND:every=N; may be given more than once.", "RULE");
     const QCommandLineOption splitOption("split-pause", "Pause inside a split reply in ms (default 20).", "MS",
                                          "20");
     const QCommandLineOption slowOption("slow-delay", "Extra delay of a slow reply in ms (default 500).", "MS",
                                         "500");
     const QCommandLineOption seedOption("seed", "Seed of the readings and random bytes (default 1).", "N", "1");
     parser.addOptions({linkOption, deviceOption, baudOption, delayOption, noTimingOption, addressOption,
-                       textOption, textHexOption, faultOption, splitOption, slowOption, seedOption});
+                       busOption, textOption, textHexOption, faultOption, splitOption, slowOption, seedOption});
     parser.process(app);
 
     if (parser.isSet(linkOption) == parser.isSet(deviceOption))
         return failUsage("give exactly one of --link and --device");
+    if (parser.isSet(addressOption) && parser.isSet(busOption))
+        return failUsage("give --address or --bus, not both");
     const auto number = [&](const QCommandLineOption &option, long low, long high) -> std::optional<long> {
         bool ok = false;
         const long value = parser.value(option).toLong(&ok);
@@ -136,6 +154,7 @@ int main(int argc, char *argv[])
     DeviceSettings settings;
     settings.address = static_cast<std::uint8_t>(*address);
     settings.seed = static_cast<std::uint32_t>(*seed);
+    settings.responseDelayMs = static_cast<int>(*delay);
     if (parser.isSet(textHexOption)) {
         const auto bytes = parseHex(parser.value(textHexOption));
         if (!bytes)
@@ -155,17 +174,40 @@ int main(int argc, char *argv[])
         rules.push_back(*rule);
     }
 
-    const LineTiming timing{!parser.isSet(noTimingOption), *baud, static_cast<int>(*delay)};
-    SensorDevice device(settings);
-    FaultPlan faults(rules, {static_cast<int>(*splitPause), static_cast<int>(*slowDelay)}, settings.seed);
+    std::vector<DeviceSettings> devices{settings};
+    if (parser.isSet(busOption)) {
+        const QString spec = parser.value(busOption);
+        BusLayout layout;
+        if (isAddressList(spec.toStdString())) {
+            layout = readAddressList(spec.toStdString(), settings);
+        } else {
+            QFile file(spec);
+            if (!file.open(QIODevice::ReadOnly))
+                return failUsage("cannot read the bus file " + spec.toStdString() + ": "
+                                 + file.errorString().toStdString());
+            layout = readBusFile(file.readAll().toStdString(), settings);
+            if (!layout.error.empty())
+                layout.error = spec.toStdString() + ": " + layout.error;
+        }
+        if (!layout.error.empty())
+            return failUsage("bad --bus: " + layout.error);
+        devices = std::move(layout.devices);
+    }
+    std::string addresses;
+    for (const DeviceSettings &device : devices)
+        addresses += (addresses.empty() ? "" : ",") + std::to_string(device.address);
+
+    const LineTiming timing{!parser.isSet(noTimingOption), *baud};
+    SensorBus bus(devices, FaultPlan(rules, {static_cast<int>(*splitPause), static_cast<int>(*slowDelay)},
+                                     settings.seed));
     try {
         const SerialLine line = parser.isSet(linkOption)
             ? SerialLine::pseudoTerminal(parser.value(linkOption).toStdString(), *baud)
             : SerialLine::device(parser.value(deviceOption).toStdString(), *baud);
         std::cout << "ready port=" << (parser.isSet(linkOption) ? parser.value(linkOption) : parser.value(deviceOption)).toStdString()
-                  << " device=" << line.deviceName() << " address=" << int{settings.address} << " baud=" << *baud
+                  << " device=" << line.deviceName() << " address=" << addresses << " baud=" << *baud
                   << " timing=" << (timing.paced ? "on" : "off") << std::endl;
-        return runSensor(line, device, faults, timing);
+        return runSensor(line, bus, timing);
     } catch (const LinkRefused &error) {
         std::cerr << "virtual-sensor: " << error.what() << '\n';
         return exitLinkRefused;

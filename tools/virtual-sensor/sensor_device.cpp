@@ -50,7 +50,8 @@ Bytes withCrc(Bytes frame)
 }
 
 SensorDevice::SensorDevice(const DeviceSettings &settings)
-    : address_(settings.address), text_(settings.text), random_(settings.seed)
+    : address_(settings.address), text_(settings.text), random_(settings.seed),
+      responseDelayMs_(settings.responseDelayMs), co2Ppm_(settings.co2Ppm)
 {
 }
 

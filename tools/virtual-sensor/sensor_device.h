@@ -48,6 +48,8 @@ struct DeviceSettings {
     std::uint8_t address = 1;
     DeviceText text = makeDeviceText(std::span<const std::uint8_t>{});
     std::uint32_t seed = 1;
+    double co2Ppm = 650.0;   // the reading the random walk starts from
+    int responseDelayMs = 3; // the sensor's own processing time, after the turnaround silence
 };
 
 class SensorDevice {
@@ -62,6 +64,7 @@ public:
     void advanceOneSecond();
 
     std::uint8_t address() const { return address_; }
+    int responseDelayMs() const { return responseDelayMs_; }
     // Register value as a read shows it; registers without a meaning read 0.
     std::uint16_t registerValue(std::uint16_t index) const;
 
@@ -73,7 +76,8 @@ private:
     std::uint8_t address_;
     DeviceText text_;
     std::mt19937 random_;
-    double co2Ppm_ = 650.0;
+    int responseDelayMs_;
+    double co2Ppm_;
     double temperatureMilli_ = 23500.0;
     double humidityMilli_ = 45000.0;
     double pressureCenti_ = 10132.0;

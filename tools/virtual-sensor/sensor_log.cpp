@@ -12,6 +12,8 @@ namespace {
 constexpr std::string_view kRequest = "request ";
 constexpr std::string_view kReply = " | reply ";
 constexpr std::string_view kFault = " | fault ";
+constexpr std::string_view kDevice = " | device ";
+constexpr std::string_view kCollision = " | collision ";
 
 // Digits of a fixed width at text[at...]; -1 when they are not all there.
 int fixedNumber(std::string_view text, std::size_t at, std::size_t width)
@@ -50,10 +52,13 @@ std::string hexText(std::span<const std::uint8_t> bytes)
 }
 
 std::string exchangeText(std::span<const std::uint8_t> request, std::span<const std::uint8_t> reply,
-                         std::string_view faults)
+                         std::string_view faults, std::optional<Answerer> answeredBy)
 {
-    return std::string(kRequest) + hexText(request) + std::string(kReply) + hexText(reply) + std::string(kFault)
-        + std::string(faults);
+    std::string text = std::string(kRequest) + hexText(request) + std::string(kReply) + hexText(reply)
+        + std::string(kFault) + std::string(faults);
+    if (!answeredBy)
+        return text + std::string(kDevice) + "-";
+    return text + std::string(answeredBy->collision ? kCollision : kDevice) + std::to_string(answeredBy->address);
 }
 
 std::string timeOfDayText(int timeOfDayMs)
@@ -84,8 +89,23 @@ std::optional<LoggedExchange> parseExchange(std::string_view line)
     const auto reply = bytesOfHex(rest.substr(replyAt + kReply.size(), faultAt - replyAt - kReply.size()));
     if (!request || !reply)
         return std::nullopt;
+    std::string_view faults = rest.substr(faultAt + kFault.size());
+    std::optional<Answerer> answeredBy;
+    for (const std::string_view part : {kDevice, kCollision}) {
+        const std::size_t partAt = faults.find(part);
+        if (partAt == std::string_view::npos)
+            continue;
+        const std::string_view number = faults.substr(partAt + part.size());
+        unsigned address = 0;
+        const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), address);
+        if (number != "-" && (error != std::errc() || end != number.data() + number.size() || address > 255))
+            return std::nullopt;
+        if (number != "-")
+            answeredBy = Answerer{static_cast<std::uint8_t>(address), part == kCollision};
+        faults = faults.substr(0, partAt);
+    }
     return LoggedExchange{((hours * 60 + minutes) * 60 + seconds) * 1000 + millis, *request, *reply,
-                    std::string(rest.substr(faultAt + kFault.size()))};
+                          std::string(faults), answeredBy};
 }
 
 } // namespace co2::sensor

@@ -53,11 +53,11 @@ timespec untilDeadline(Clock::time_point deadline)
     return {static_cast<time_t>(ns / 1'000'000'000), static_cast<long>(ns % 1'000'000'000)};
 }
 
-// The device and its line: frames in, paced bytes out.
+// The bus and its line: frames in, paced bytes out.
 class Exchange {
 public:
-    Exchange(SensorDevice &device, FaultPlan &faults, const LineTiming &timing)
-        : device_(device), faults_(faults), timing_(timing)
+    Exchange(SensorBus &bus, const LineTiming &timing)
+        : bus_(bus), timing_(timing)
     {
     }
 
@@ -116,7 +116,8 @@ private:
 
     void answer(const Bytes &request, Clock::time_point now)
     {
-        const Transmission out = faults_.apply(request, device_.answer(request));
+        const BusTransmission sent = bus_.answer(request);
+        const Transmission &out = sent.transmission;
         for (const std::uint8_t b : out.echo)
             outgoing_.push_back({now, b});
         if (!out.reply.empty()) {
@@ -126,7 +127,7 @@ private:
             // turnaround silence and the sensor's response delay.
             const Clock::time_point first = timing_.paced
                 ? std::max(inboundEnd_ + 2 * timing_.frameSilence()
-                               + std::chrono::milliseconds(timing_.responseDelayMs),
+                               + std::chrono::milliseconds(sent.responseDelayMs),
                            outboundEnd_)
                     + extra
                 : now + extra;
@@ -141,11 +142,10 @@ private:
         }
         std::stable_sort(outgoing_.begin(), outgoing_.end(),
                          [](const ScheduledByte &a, const ScheduledByte &b) { return a.at < b.at; });
-        logLine(exchangeText(request, out.reply, out.faults));
+        logLine(exchangeText(request, out.reply, out.faults, sent.answeredBy));
     }
 
-    SensorDevice &device_;
-    FaultPlan &faults_;
+    SensorBus &bus_;
     const LineTiming &timing_;
     FrameScanner scanner_;
     std::deque<ScheduledByte> outgoing_;
@@ -155,7 +155,7 @@ private:
 
 } // namespace
 
-int runSensor(const SerialLine &line, SensorDevice &device, FaultPlan &faults, const LineTiming &timing)
+int runSensor(const SerialLine &line, SensorBus &bus, const LineTiming &timing)
 {
     sigset_t stopSignals;
     sigemptyset(&stopSignals);
@@ -174,7 +174,7 @@ int runSensor(const SerialLine &line, SensorDevice &device, FaultPlan &faults, c
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGHUP, &action, nullptr);
 
-    Exchange exchange(device, faults, timing);
+    Exchange exchange(bus, timing);
     Clock::time_point nextSecond = Clock::now() + std::chrono::seconds(1);
     std::uint8_t buffer[256];
     while (!stopRequested) {
@@ -214,7 +214,7 @@ int runSensor(const SerialLine &line, SensorDevice &device, FaultPlan &faults, c
             return 1;
         }
         if (now >= nextSecond) {
-            device.advanceOneSecond();
+            bus.advanceOneSecond();
             nextSecond += std::chrono::seconds(1);
         }
     }

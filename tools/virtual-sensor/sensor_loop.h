@@ -1,10 +1,9 @@
 #pragma once
-// Runs the device on a line until a stop signal: reads requests, answers them with the line's
-// timing, and logs one line per exchange on standard output (sensor_log.h).
+// Runs the bus of devices on a line until a stop signal: reads requests, answers them with the
+// line's timing, and logs one line per exchange on standard output (sensor_log.h).
 
-#include "fault_plan.h"
 #include "line_timing.h"
-#include "sensor_device.h"
+#include "sensor_bus.h"
 #include "serial_line.h"
 
 #include <csignal>
@@ -12,6 +11,6 @@
 namespace co2::sensor {
 
 // Returns 0 after a stop signal (SIGINT, SIGTERM), 1 when a real device went away.
-int runSensor(const SerialLine &line, SensorDevice &device, FaultPlan &faults, const LineTiming &timing);
+int runSensor(const SerialLine &line, SensorBus &bus, const LineTiming &timing);
 
 } // namespace co2::sensor
