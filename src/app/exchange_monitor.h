@@ -1,7 +1,9 @@
 #pragma once
 // Watches the exchanges for the added tools: judges them (ExchangeObserver), counts the link's
 // quality and keeps the CO2 readings over time. It runs from start-up, whether a tool is open or
-// not, so that a trend opened later shows what went before.
+// not, so that a trend opened later shows what went before. While an exchange is open it looks at
+// the bytes waiting in the port's buffer when the observer asks (nextWatch), which leaves them and
+// the window's receive event as they are.
 
 #include "app/transaction_listener.h"
 #include "core/link_quality.h"
@@ -37,15 +39,15 @@ signals:
     void changed();
 
 private:
-    void settle();
-    void armSettle();
-    void record(const Exchange &exchange);
+    void watch();
+    void armWatch();
+    void record(const std::vector<Exchange> &closed);
 
     std::function<QByteArray()> m_unreadBytes;
     ExchangeObserver m_observer;
     LinkQuality m_quality;
     TrendStore m_trend;
-    QTimer m_settleTimer;
+    QTimer m_watchTimer;
 };
 
 } // namespace co2

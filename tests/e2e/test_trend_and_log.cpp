@@ -100,12 +100,11 @@ private slots:
 
         QTRY_COMPARE(exchangesIn(sensor.logLines()).size(), requests);
         const QList<sensor::LoggedExchange> exchanges = exchangesIn(sensor.logLines());
-        // The last exchange is judged once its complete reply settles; no next request closes
-        // one without a reply or with half of one.
+        // The last exchange is judged once the line is quiet after its reply, complete or half;
+        // no next request closes one without a reply.
         const ExchangeMonitor &monitor = tool.co2Tool().monitor();
-        const QString last = verdictFor(exchanges.back());
-        const bool lastOpen = last == QString::fromUtf8(verdictText(Verdict::unanswered).data())
-            || last == QString::fromUtf8(verdictText(Verdict::shortReply).data());
+        const bool lastOpen =
+            verdictFor(exchanges.back()) == QString::fromUtf8(verdictText(Verdict::unanswered).data());
         const int judged = requests - (lastOpen ? 1 : 0);
         QTRY_COMPARE(monitor.quality().judged(), std::uint64_t(judged));
 

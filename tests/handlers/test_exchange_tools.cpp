@@ -15,6 +15,7 @@
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -244,6 +245,101 @@ private slots:
         QVERIFY(!column(rows, 6).at(0).isEmpty());
         QVERIFY(column(rows, 6).at(2).isEmpty()); // no reply, no time
         QVERIFY(tool->boxes().shown.isEmpty());
+    }
+
+    // A reply shorter than the receive threshold raises no receive event: the watch of the port's
+    // buffer closes its exchange once it is complete or the line is quiet, and the window's own
+    // event still waits for the threshold.
+    void replyBelowTheThresholdClosesItsExchange_data()
+    {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<Verdict>("verdict");
+        QTest::addColumn<QString>("logged");
+        QTest::addColumn<bool>("timed");
+        QTest::newRow("exception, 5 bytes") << kException << Verdict::exception << "异常回复" << true;
+        QTest::newRow("complete reply with a wrong byte count, 7 bytes")
+            << kOneRegister << Verdict::wrongByteCount << "字节数不符" << true;
+        QTest::newRow("half a reply, then a quiet line") << kReply.left(4) << Verdict::shortReply << "回复不全" << false;
+    }
+    void replyBelowTheThresholdClosesItsExchange()
+    {
+        QFETCH(QByteArray, reply);
+        QFETCH(Verdict, verdict);
+        QFETCH(QString, logged);
+        QFETCH(bool, timed);
+        frmMain &w = tool->window();
+        const int events = w.lblErrCounter->text().toInt();
+        QVERIFY(log().start(logPath()));
+        measure(reply);
+        QTRY_COMPARE(csvLines(logPath()).size(), 2);
+        const QString row = csvLines(logPath()).at(1);
+        QCOMPARE(row.section(QLatin1Char(','), 5, 5), logged);
+        QCOMPARE(!row.section(QLatin1Char(','), 6, 6).isEmpty(), timed);
+        QCOMPARE(verdictCount(verdict), QStringLiteral("1 (100.0%)"));
+
+        QCOMPARE(w.lblErrCounter->text().toInt(), events); // no receive event yet
+        QVERIFY(w.txtState->toPlainText().isEmpty());
+        const QByteArray rest(9 - reply.size(), '\0');
+        tool->device.deliver(rest); // the threshold of 9 reached: the window takes all of it
+        QCOMPARE(w.lblErrCounter->text().toInt(), events + 1);
+        QCOMPARE(w.txtState->toPlainText().simplified(), QString::fromLatin1((reply + rest).toHex(' ').toUpper()));
+    }
+
+    // Bytes that keep coming with gaps shorter than the quiet time (another master on the bus):
+    // the exchange closes once it holds more than any reply, the rest are rows of their own.
+    void lineThatDoesNotFallQuiet()
+    {
+        const int events = tool->window().lblErrCounter->text().toInt();
+        QVERIFY(log().start(logPath()));
+        measure();
+        constexpr int kReplies = 120; // 1080 bytes
+        for (int i = 0; i < kReplies; ++i)
+            tool->device.deliver(kReply);
+        QTRY_COMPARE(column(csvLines(logPath()).mid(1), 5),
+                     (QStringList{QStringLiteral("线路忙"), QStringLiteral("迟到回复"), QStringLiteral("迟到回复")}));
+        const QStringList replies = column(csvLines(logPath()).mid(1), 4);
+        QCOMPARE(replies.join(QLatin1Char(' ')), QString::fromLatin1(kReply.repeated(kReplies).toHex(' ').toUpper()));
+        for (const QString &hex : replies)
+            QVERIFY(hex.size() < int(ExchangeObserver::kMaxBytes) * 3);
+        QCOMPARE(tool->window().lblErrCounter->text().toInt(), events + kReplies); // the window took each
+        QCOMPARE(tool->window().txtValue(0)->text(), QStringLiteral("400"));
+        QCOMPARE(verdictCount(Verdict::lineBusy), QStringLiteral("1 (100.0%)"));
+        QCOMPARE(shown(trend().brokenCount), QStringLiteral("1 (100.0%)"));
+        QCOMPARE(shown(trend().lateReplies), QStringLiteral("2"));
+    }
+
+    // Bytes no open request asked for: a row of their own, without a request, counted as late.
+    void bytesNoRequestAskedFor_data()
+    {
+        QTest::addColumn<QByteArray>("before"); // on the line before the first request
+        QTest::addColumn<QByteArray>("after");  // after the request's exchange closed
+        QTest::addColumn<QStringList>("verdicts");
+        QTest::newRow("a reply after its exchange closed")
+            << QByteArray() << kReply << QStringList{QStringLiteral("有效"), QStringLiteral("迟到回复")};
+        QTest::newRow("bytes before the first request")
+            << wire("00 FF 00") << QByteArray() << QStringList{QStringLiteral("迟到回复"), QStringLiteral("有效")};
+    }
+    void bytesNoRequestAskedFor()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, after);
+        QFETCH(QStringList, verdicts);
+        QVERIFY(log().start(logPath()));
+        tool->device.deliver(before);
+        measure(kReply);
+        QTRY_COMPARE(csvLines(logPath()).size(), after.isEmpty() ? 3 : 2);
+        tool->device.deliver(after);
+        QTRY_COMPARE(column(csvLines(logPath()).mid(1), 5), verdicts);
+        const QStringList lines = csvLines(logPath());
+        const QString unasked = lines.at(1 + verdicts.indexOf(QStringLiteral("迟到回复")));
+        QCOMPARE(unasked.count(QLatin1Char(',')), lines.front().count(QLatin1Char(',')));
+        const QStringList fields = unasked.split(QLatin1Char(','));
+        QCOMPARE(fields.mid(2, 2), (QStringList{QString(), QString()})); // no request
+        QCOMPARE(fields.at(4), QString::fromLatin1((before + after).toHex(' ').toUpper()));
+        QCOMPARE(fields.mid(6), (QStringList{QString(), QString()}));
+        QCOMPARE(shown(trend().lateReplies), QStringLiteral("1"));
+        QCOMPARE(shown(trend().requests), QStringLiteral("1"));
+        QCOMPARE(verdictCount(Verdict::valid), QStringLiteral("1 (100.0%)"));
     }
 
     void logThatCannotBeWrittenAtAll_data()
