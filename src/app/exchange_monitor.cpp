@@ -47,6 +47,13 @@ void ExchangeMonitor::clear()
     emit changed();
 }
 
+std::vector<Exchange> ExchangeMonitor::pending() const
+{
+    ExchangeObserver copy = m_observer;
+    const QByteArray unread = m_unreadBytes();
+    return copy.finish(bytesOf(unread), std::chrono::steady_clock::now(), std::chrono::system_clock::now());
+}
+
 void ExchangeMonitor::watch()
 {
     const QByteArray unread = m_unreadBytes();

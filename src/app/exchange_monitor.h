@@ -33,6 +33,9 @@ public:
     std::uint64_t lateReplies() const { return m_observer.lateReplies(); }
     // Clears the readings and the counts; an exchange under way is still judged when it ends.
     void clear();
+    // What is open now (an exchange under way, unasked bytes), judged as it stands and left open
+    // here: the last rows of a log that ends now.
+    std::vector<Exchange> pending() const;
 
 signals:
     void judged(const co2::Exchange &exchange);

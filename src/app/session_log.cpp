@@ -37,12 +37,17 @@ std::string valueText(const Exchange &exchange)
 } // namespace
 
 SessionLog::SessionLog(ExchangeMonitor &monitor, MessageBoxes &boxes, QObject *parent)
-    : QObject(parent), m_boxes(boxes)
+    : QObject(parent), m_monitor(monitor), m_boxes(boxes)
 {
     connect(&monitor, &ExchangeMonitor::judged, this, [this](const Exchange &exchange) {
         if (isActive())
             write(exchange);
     });
+}
+
+SessionLog::~SessionLog()
+{
+    writePending();
 }
 
 bool SessionLog::start(const QString &path)
@@ -65,10 +70,20 @@ bool SessionLog::start(const QString &path)
 
 void SessionLog::stop()
 {
+    writePending();
     if (!isActive())
         return;
     m_file.close();
     emit activeChanged(false);
+}
+
+void SessionLog::writePending()
+{
+    if (!isActive())
+        return;
+    for (const Exchange &exchange : m_monitor.pending())
+        if (isActive()) // a failed row stopped the log
+            write(exchange);
 }
 
 void SessionLog::write(const Exchange &exchange)

@@ -1,5 +1,6 @@
 #pragma once
-// The session log: one CSV row per judged exchange, each flushed as it is written. A file that
+// The session log: one CSV row per judged exchange, each flushed as it is written; when the log
+// ends (stopped, or the tool closed) what is still open is written as it stands. A file that
 // cannot be opened or written (a full disk) is reported once; the run goes on without the log and
 // the rows written so far stay in the file.
 
@@ -18,6 +19,7 @@ class SessionLog final : public QObject {
     Q_OBJECT
 public:
     SessionLog(ExchangeMonitor &monitor, MessageBoxes &boxes, QObject *parent = nullptr);
+    ~SessionLog() override;
 
     // Replaces the file with the byte-order mark and the header; false (and the message) when it
     // cannot be written.
@@ -31,11 +33,14 @@ signals:
 
 private:
     void write(const Exchange &exchange);
+    // The exchange under way, and any unasked bytes, before the file closes.
+    void writePending();
     bool writeAndFlush(const QByteArray &bytes);
     // Closes the file and shows the message once the current handler has returned, so that no
     // message box opens in the middle of a send.
     void fail(const QString &message);
 
+    ExchangeMonitor &m_monitor;
     MessageBoxes &m_boxes;
     QFile m_file;
     MonotonicTime m_startedAt{};

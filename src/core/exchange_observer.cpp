@@ -121,6 +121,16 @@ std::vector<Exchange> ExchangeObserver::watch(std::span<const std::uint8_t> buff
     return closed;
 }
 
+std::vector<Exchange> ExchangeObserver::finish(std::span<const std::uint8_t> buffered, MonotonicTime now,
+                                               WallTime wall)
+{
+    std::vector<Exchange> closed;
+    take(notSeen(buffered), now, wall, true, closed);
+    if (m_open)
+        close(closed);
+    return closed;
+}
+
 std::optional<MonotonicTime> ExchangeObserver::nextWatch() const
 {
     if (!m_open)

@@ -103,6 +103,8 @@ public:
     // A look at the port's buffer, which stays as it is: new bytes came by `now`. Closes what is
     // open once it is due to settle (see nextWatch), with the new bytes found then.
     std::vector<Exchange> watch(std::span<const std::uint8_t> buffered, MonotonicTime now, WallTime wall);
+    // Closes whatever is open now, with what it holds and the new bytes (the end of a session).
+    std::vector<Exchange> finish(std::span<const std::uint8_t> buffered, MonotonicTime now, WallTime wall);
 
     // When watch() should look next: the open exchange's settle time, and every kLookInterval
     // before that while its reply is not complete (for kReplyWait while nothing has come).

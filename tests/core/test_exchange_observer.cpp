@@ -103,7 +103,8 @@ private slots:
 
     // A script of events against one observer (quiet time 100 ms, at most 20 bytes an exchange),
     // each "what@ms:hex": "send" writes the measurement query after discarding hex unread, "take"
-    // is a receive event taking hex, "watch" looks at the port's buffer holding hex. An unasked exchange is listed as "unasked <its bytes>".
+    // is a receive event taking hex, "watch" looks at the port's buffer holding hex, "end"
+    // finishes with hex buffered. An unasked exchange is listed as "unasked <its bytes>".
     void exchangesOfEvents_data()
     {
         QTest::addColumn<QStringList>("script");
@@ -163,6 +164,13 @@ private slots:
             << QStringList{"unasked " + (reply + " " + reply + " " + reply).left(20 * 3 - 1),
                            "unasked " + (reply + " " + reply + " " + reply).mid(20 * 3)}
             << -1 << 2;
+        QTest::newRow("the end closes an exchange without a reply")
+            << QStringList{"send@0:", "end@30:"} << QStringList{"unanswered"} << -1 << 0;
+        QTest::newRow("the end closes half a reply with the bytes still buffered")
+            << QStringList{"send@0:", "end@30:01 03 04"} << QStringList{"short"} << -1 << 0;
+        QTest::newRow("the end closes unasked bytes")
+            << QStringList{"send@0:", "take@15:" + reply, "watch@115:", "end@130:00"}
+            << QStringList{"valid", "unasked 00"} << 15 << 1;
     }
     void exchangesOfEvents()
     {
@@ -182,8 +190,10 @@ private slots:
                 exchanges = observer.requestWritten(MeasurementQuery, frameOf(kQuery), bytes, at(ms), {});
             else if (what == "take")
                 exchanges = observer.received(bytes, at(ms), {});
-            else
+            else if (what == "watch")
                 exchanges = observer.watch(bytes, at(ms), {});
+            else
+                exchanges = observer.finish(bytes, at(ms), {});
             closed.insert(closed.end(), exchanges.begin(), exchanges.end());
         }
         QStringList actual;

@@ -231,13 +231,13 @@ private slots:
         tool->device.deliver(withCrc(wire("02 26 0B 41 2C 42 20 20 20 20 20 20 20 20")));
         measure(kOneRegister); // closes the device information exchange
         measure();
-        log().stop();
+        log().stop(); // writes the exchange under way
 
         const QStringList lines = csvLines(logPath());
         QCOMPARE(lines.value(0), QStringLiteral("时间,毫秒,请求类型,请求,回复,判定,响应时间(ms),值"));
         const QStringList rows = lines.mid(1);
-        QCOMPARE(column(rows, 2), (QStringList{"测量", "测量", "测量", "设备信息", "测量"}));
-        QCOMPARE(column(rows, 5), (QStringList{"有效", "CRC错误", "无回复", "地址或功能码不符", "字节数不符"}));
+        QCOMPARE(column(rows, 2), (QStringList{"测量", "测量", "测量", "设备信息", "测量", "测量"}));
+        QCOMPARE(column(rows, 5), (QStringList{"有效", "CRC错误", "无回复", "地址或功能码不符", "字节数不符", "无回复"}));
         QCOMPARE(rows.at(0).section(QLatin1Char(','), 7), QStringLiteral("400"));
         QCOMPARE(column(rows, 3).at(0), QStringLiteral("01 03 00 00 00 02 C4 0B"));
         QVERIFY(rows.at(0).contains(QRegularExpression(
@@ -283,6 +283,33 @@ private slots:
         tool->device.deliver(rest); // the threshold of 9 reached: the window takes all of it
         QCOMPARE(w.lblErrCounter->text().toInt(), events + 1);
         QCOMPARE(w.txtState->toPlainText().simplified(), QString::fromLatin1((reply + rest).toHex(' ').toUpper()));
+    }
+
+    // The exchange under way when the log ends is written with its verdict as it stands.
+    void lastExchangeIsWrittenWhenTheLogEnds_data()
+    {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<bool>("closeTool"); // else 停止记录
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("no reply, log stopped") << QByteArray() << false << "无回复";
+        QTest::newRow("no reply, tool closed") << QByteArray() << true << "无回复";
+        QTest::newRow("half a reply, tool closed") << kReply.left(4) << true << "回复不全";
+        QTest::newRow("complete reply not yet settled, log stopped") << kReply << false << "有效";
+    }
+    void lastExchangeIsWrittenWhenTheLogEnds()
+    {
+        QFETCH(QByteArray, reply);
+        QFETCH(bool, closeTool);
+        QFETCH(QString, logged);
+        QVERIFY(log().start(logPath()));
+        measure(reply);
+        if (closeTool)
+            tool.reset();
+        else
+            log().stop();
+        const QStringList rows = csvLines(logPath()).mid(1);
+        QCOMPARE(column(rows, 5), QStringList{logged});
+        QCOMPARE(column(rows, 3), QStringList{QStringLiteral("01 03 00 00 00 02 C4 0B")});
     }
 
     // Bytes that keep coming with gaps shorter than the quiet time (another master on the bus):
