@@ -82,79 +82,127 @@ std::vector<int> replyRegisters(const Frame &request, std::span<const std::uint8
     return registers;
 }
 
-ExchangeObserver::ExchangeObserver(std::chrono::milliseconds quiet) : m_quiet(quiet) {}
-
-std::optional<Exchange> ExchangeObserver::requestWritten(std::int16_t kind, const Frame &frame,
-                                                         std::span<const std::uint8_t> unread, MonotonicTime at,
-                                                         WallTime wall)
+ExchangeObserver::ExchangeObserver(std::chrono::milliseconds quiet, std::size_t maxBytes)
+    : m_quiet(quiet), m_maxBytes(std::max<std::size_t>(maxBytes, 1))
 {
-    std::optional<Exchange> closed;
+}
+
+std::vector<Exchange> ExchangeObserver::requestWritten(std::int16_t kind, const Frame &frame,
+                                                       std::span<const std::uint8_t> unread, MonotonicTime at,
+                                                       WallTime wall)
+{
+    std::vector<Exchange> closed;
+    take(notSeen(unread), at, wall, false, closed);
+    m_seen = 0; // the send discarded the buffer
     if (m_open)
-        closed = close(unread);
-    else if (!notYetJudged(unread).empty())
-        ++m_lateReplies;
-    m_judgedUnread = 0;
+        close(closed);
 
     ++m_requests;
     m_open = Exchange{++m_numbered, kind, frame, at, wall, {}, std::nullopt, Verdict::unanswered};
+    m_lastLook = at;
     return closed;
 }
 
-void ExchangeObserver::received(std::span<const std::uint8_t> bytes, MonotonicTime at)
+std::vector<Exchange> ExchangeObserver::received(std::span<const std::uint8_t> bytes, MonotonicTime at,
+                                                 WallTime wall)
 {
-    const auto fresh = notYetJudged(bytes);
-    m_judgedUnread = 0;
-    if (fresh.empty())
-        return;
-    if (!m_open) {
-        ++m_lateReplies;
-        return;
-    }
-    Exchange &exchange = *m_open;
-    exchange.reply.insert(exchange.reply.end(), fresh.begin(), fresh.end());
-    m_lastArrival = at;
-    if (!exchange.responseTime) {
-        const auto length = expectedReplyLength(exchange.request, exchange.reply);
-        if (length && exchange.reply.size() >= *length)
-            exchange.responseTime = at - exchange.sentAt;
-    }
-}
-
-std::optional<MonotonicTime> ExchangeObserver::settleTime() const
-{
-    if (!m_open || !m_open->responseTime)
-        return std::nullopt;
-    return m_lastArrival + m_quiet;
-}
-
-std::optional<Exchange> ExchangeObserver::settle(std::span<const std::uint8_t> unread, MonotonicTime now)
-{
-    const auto time = settleTime();
-    if (!time || now < *time)
-        return std::nullopt;
-    Exchange closed = close(unread);
-    m_judgedUnread = unread.size();
+    std::vector<Exchange> closed;
+    take(notSeen(bytes), at, wall, true, closed);
+    m_seen = 0; // the event took the buffer
     return closed;
+}
+
+std::vector<Exchange> ExchangeObserver::watch(std::span<const std::uint8_t> buffered, MonotonicTime now,
+                                              WallTime wall)
+{
+    std::vector<Exchange> closed;
+    const auto settle = settleTime();
+    const bool due = settle && now >= *settle;
+    take(notSeen(buffered), now, wall, true, closed);
+    m_lastLook = now;
+    // Unless the bound closed it already, what was due settles with the bytes found now.
+    if (due && closed.empty())
+        close(closed);
+    return closed;
+}
+
+std::vector<Exchange> ExchangeObserver::finish(std::span<const std::uint8_t> buffered, MonotonicTime now,
+                                               WallTime wall)
+{
+    std::vector<Exchange> closed;
+    take(notSeen(buffered), now, wall, true, closed);
+    if (m_open)
+        close(closed);
+    return closed;
+}
+
+std::optional<MonotonicTime> ExchangeObserver::nextWatch() const
+{
+    if (!m_open)
+        return std::nullopt;
+    const auto settle = settleTime();
+    if (!m_open->asked() || m_open->responseTime)
+        return settle;
+    const MonotonicTime look = m_lastLook + kLookInterval;
+    if (settle)
+        return std::min(*settle, look);
+    if (look > m_open->sentAt + kReplyWait)
+        return std::nullopt;
+    return look;
 }
 
 void ExchangeObserver::clearCounts()
 {
-    m_requests = m_open ? 1 : 0;
+    m_requests = m_open && m_open->asked() ? 1 : 0;
     m_lateReplies = 0;
 }
 
-Exchange ExchangeObserver::close(std::span<const std::uint8_t> unread)
+void ExchangeObserver::take(std::span<const std::uint8_t> bytes, MonotonicTime at, WallTime wall, bool timed,
+                            std::vector<Exchange> &closed)
+{
+    while (!bytes.empty()) {
+        if (!m_open) {
+            ++m_lateReplies;
+            m_open = Exchange{0, 0, {}, at, wall, {}, std::nullopt, Verdict::unasked};
+        }
+        Exchange &exchange = *m_open;
+        const std::size_t room = m_maxBytes - exchange.reply.size();
+        const auto part = bytes.first(std::min(room, bytes.size()));
+        bytes = bytes.subspan(part.size());
+        exchange.reply.insert(exchange.reply.end(), part.begin(), part.end());
+        m_lastArrival = at;
+        if (timed && exchange.asked() && !exchange.responseTime) {
+            const auto length = expectedReplyLength(exchange.request, exchange.reply);
+            if (length && exchange.reply.size() >= *length)
+                exchange.responseTime = at - exchange.sentAt;
+        }
+        if (exchange.reply.size() == m_maxBytes)
+            close(closed, true);
+    }
+}
+
+void ExchangeObserver::close(std::vector<Exchange> &closed, bool busy)
 {
     Exchange exchange = std::move(*m_open);
     m_open.reset();
-    exchange.reply.insert(exchange.reply.end(), unread.begin(), unread.end());
-    exchange.verdict = judgeReply(exchange.request, exchange.reply);
-    return exchange;
+    if (exchange.asked())
+        exchange.verdict = busy ? Verdict::lineBusy : judgeReply(exchange.request, exchange.reply);
+    closed.push_back(std::move(exchange));
 }
 
-std::span<const std::uint8_t> ExchangeObserver::notYetJudged(std::span<const std::uint8_t> bytes)
+std::span<const std::uint8_t> ExchangeObserver::notSeen(std::span<const std::uint8_t> buffered)
 {
-    return bytes.subspan(std::min(m_judgedUnread, bytes.size()));
+    // A buffer shorter than what was seen of it has been emptied since (the port reopened).
+    const std::size_t seen = m_seen <= buffered.size() ? m_seen : 0;
+    m_seen = buffered.size();
+    return buffered.subspan(seen);
+}
+
+std::optional<MonotonicTime> ExchangeObserver::settleTime() const
+{
+    if (!m_open || m_open->reply.empty())
+        return std::nullopt;
+    return m_lastArrival + m_quiet;
 }
 
 } // namespace co2

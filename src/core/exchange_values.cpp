@@ -8,6 +8,8 @@ namespace co2 {
 
 std::string_view requestName(const Exchange &exchange)
 {
+    if (!exchange.asked())
+        return {};
     return operationOf(exchange.kind).nameOf(exchange.request);
 }
 
@@ -21,7 +23,9 @@ std::string_view verdictText(Verdict verdict)
     case Verdict::trailing: return text::kTrailingVerdict;
     case Verdict::mismatch: return text::kMismatchVerdict;
     case Verdict::wrongByteCount: return text::kWrongByteCountVerdict;
+    case Verdict::lineBusy: return text::kLineBusyVerdict;
     case Verdict::unanswered: return text::kUnansweredVerdict;
+    case Verdict::unasked: return text::kUnaskedVerdict;
     }
     return {};
 }

@@ -11,9 +11,10 @@
 namespace co2 {
 
 // "测量", "读参数", "写参数", "读地址", "改地址", "设备信息"; "请求" for any other kind (see
-// operationOf).
+// operationOf); nothing for unasked bytes.
 std::string_view requestName(const Exchange &exchange);
-// "有效", "异常回复", "CRC错误", "回复不全", "多余字节", "地址或功能码不符", "字节数不符", "无回复".
+// "有效", "异常回复", "CRC错误", "回复不全", "多余字节", "地址或功能码不符", "字节数不符", "线路忙",
+// "无回复"; "迟到回复" for unasked bytes.
 std::string_view verdictText(Verdict verdict);
 
 // Register 0 (the CO2 concentration in ppm) of a valid measurement reply to a read from register 0.

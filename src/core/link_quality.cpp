@@ -13,6 +13,8 @@ constexpr std::size_t kBinCount = LinkQuality::kResponseRange / LinkQuality::kRe
 
 void LinkQuality::add(const Exchange &exchange)
 {
+    if (!exchange.asked())
+        return; // the observer counts them as late replies
     ++m_counts[static_cast<std::size_t>(exchange.verdict)];
     ++m_judged;
     if (!exchange.responseTime)

@@ -1,6 +1,7 @@
 #pragma once
-// Link quality over the judged exchanges: how many got each verdict, and the response times
-// (request written -> complete reply) as minimum, median, 99th percentile and maximum.
+// Link quality over the judged exchanges of requests (unasked bytes are not counted here): how
+// many got each verdict, and the response times (request written -> complete reply) as minimum,
+// median, 99th percentile and maximum.
 
 #include "core/exchange_observer.h"
 
@@ -22,7 +23,10 @@ public:
     void clear();
 
     std::uint64_t judged() const { return m_judged; }
-    std::uint64_t count(Verdict verdict) const { return m_counts[static_cast<std::size_t>(verdict)]; }
+    std::uint64_t count(Verdict verdict) const
+    {
+        return verdict == Verdict::unasked ? 0 : m_counts[static_cast<std::size_t>(verdict)];
+    }
     std::uint64_t broken() const;
     // Nothing until a response time was measured. Median and p99 are read from bins of
     // kResponseBin up to kResponseRange (a bin's lower edge); beyond that they show the maximum.

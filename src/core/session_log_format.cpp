@@ -66,7 +66,8 @@ std::string sessionLogRow(const Exchange &exchange, const LocalDateTime &time, s
 {
     std::string row = isoDateTime(time);
     for (const std::string &field :
-         {std::to_string(msSinceStart), std::string(requestName(exchange)), hexBytes(exchange.request),
+         {std::to_string(msSinceStart), std::string(requestName(exchange)),
+          exchange.asked() ? hexBytes(exchange.request) : std::string{},
           hexBytes(exchange.reply), std::string(verdictText(exchange.verdict)),
           exchange.responseTime ? millisecondsText(*exchange.responseTime) : std::string{}, csvField(value)})
         row += ',' + field;

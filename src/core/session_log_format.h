@@ -1,6 +1,6 @@
 #pragma once
-// The session log's CSV: a header and one row per judged exchange, RFC 4180 quoting, CRLF line
-// ends. The file starts with a UTF-8 byte-order mark so that spreadsheets pick the encoding.
+// The session log's CSV: a header and one row per judged exchange (unasked bytes with neither
+// request kind nor request), RFC 4180 quoting, CRLF line ends. The file starts with a UTF-8 byte-order mark so that spreadsheets pick the encoding.
 
 #include "core/exchange_observer.h"
 

@@ -261,7 +261,10 @@ inline constexpr char kShortReplyVerdict[] = "回复不全";
 inline constexpr char kTrailingVerdict[] = "多余字节";
 inline constexpr char kMismatchVerdict[] = "地址或功能码不符";
 inline constexpr char kWrongByteCountVerdict[] = "字节数不符";
+inline constexpr char kLineBusyVerdict[] = "线路忙";
 inline constexpr char kUnansweredVerdict[] = "无回复";
+// Bytes no open request asked for, named as the trend window counts them.
+inline constexpr char kUnaskedVerdict[] = "迟到回复";
 // Followed by the exception code in hex.
 inline constexpr char kExceptionCode[] = "异常码 ";
 // The bus survey: each address's state, the hints its patterns give (%1 the addresses) and its

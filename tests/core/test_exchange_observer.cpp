@@ -49,7 +49,9 @@ QString verdictName(Verdict verdict)
     case Verdict::trailing: return QStringLiteral("trailing");
     case Verdict::mismatch: return QStringLiteral("mismatch");
     case Verdict::wrongByteCount: return QStringLiteral("wrong byte count");
+    case Verdict::lineBusy: return QStringLiteral("line busy");
     case Verdict::unanswered: return QStringLiteral("unanswered");
+    case Verdict::unasked: return QStringLiteral("unasked");
     }
     return QStringLiteral("<verdict %1>").arg(static_cast<int>(verdict));
 }
@@ -99,17 +101,19 @@ private slots:
         QCOMPARE(verdictName(judgeReply(frameOf(request), bytesFromHex(reply))), verdictName(verdict));
     }
 
-    // A script of events against one observer (quiet time 100 ms), each "what@ms:hex":
-    // "send" writes the measurement query after discarding hex unread, "take" is a receive event
-    // taking hex, "settle" closes a complete exchange with hex still unread.
+    // A script of events against one observer (quiet time 100 ms, at most 20 bytes an exchange),
+    // each "what@ms:hex": "send" writes the measurement query after discarding hex unread, "take"
+    // is a receive event taking hex, "watch" looks at the port's buffer holding hex, "end"
+    // finishes with hex buffered. An unasked exchange is listed as "unasked <its bytes>".
     void exchangesOfEvents_data()
     {
         QTest::addColumn<QStringList>("script");
         QTest::addColumn<QStringList>("verdicts");
-        QTest::addColumn<int>("responseMs"); // of the first exchange, -1 for none
+        QTest::addColumn<int>("responseMs"); // of the first request's exchange, -1 for none
         QTest::addColumn<int>("late");
 
         const QString reply = kReply;
+        const QString exception = withCrc("01 83 02");
         QTest::newRow("reply in one event, closed by the next request")
             << QStringList{"send@0:", "take@15:" + reply, "send@50:"} << QStringList{"valid"} << 15 << 0;
         QTest::newRow("reply in two events: timed at the completing one")
@@ -121,22 +125,52 @@ private slots:
         QTest::newRow("half a reply discarded by the next request")
             << QStringList{"send@0:", "send@50:01 03 04 01"} << QStringList{"short"} << -1 << 0;
         QTest::newRow("exception below the threshold, discarded by the next request")
-            << QStringList{"send@0:", "send@50:" + withCrc("01 83 02")} << QStringList{"exception"} << -1 << 0;
+            << QStringList{"send@0:", "send@50:" + exception} << QStringList{"exception"} << -1 << 0;
         QTest::newRow("trailing bytes left in the buffer")
             << QStringList{"send@0:", "take@15:" + reply, "send@50:00 FF"} << QStringList{"trailing"} << 15 << 0;
         QTest::newRow("settled after the quiet time")
-            << QStringList{"send@0:", "take@15:" + reply, "settle@114:", "settle@115:"} << QStringList{"valid"} << 15
+            << QStringList{"send@0:", "take@15:" + reply, "watch@114:", "watch@115:"} << QStringList{"valid"} << 15
             << 0;
         QTest::newRow("settled with trailing bytes, which the next request does not count again")
-            << QStringList{"send@0:", "take@15:" + reply, "settle@200:00 FF", "send@300:00 FF"}
+            << QStringList{"send@0:", "take@15:" + reply, "watch@200:00 FF", "send@300:00 FF"}
             << QStringList{"trailing"} << 15 << 0;
-        QTest::newRow("an incomplete reply is not settled")
-            << QStringList{"send@0:", "take@15:01 03 04", "settle@500:"} << QStringList{} << -1 << 0;
+        QTest::newRow("exception below the threshold, found by a look: timed there, settled after the quiet time")
+            << QStringList{"send@0:", "watch@10:", "watch@20:" + exception, "watch@119:" + exception,
+                           "watch@120:" + exception}
+            << QStringList{"exception"} << 20 << 0;
+        QTest::newRow("wrong byte count below the threshold, found by a look")
+            << QStringList{"send@0:", "watch@12:" + withCrc("01 03 02 01 90"), "watch@112:" + withCrc("01 03 02 01 90")}
+            << QStringList{"wrong byte count"} << 12 << 0;
+        QTest::newRow("looks and an event share the buffer: no byte taken twice")
+            << QStringList{"send@0:", "watch@10:" + reply.left(8), "take@16:" + reply, "watch@116:"}
+            << QStringList{"valid"} << 16 << 0;
+        QTest::newRow("an incomplete reply is settled as short after the quiet time")
+            << QStringList{"send@0:", "take@15:01 03 04", "watch@114:", "watch@115:"} << QStringList{"short"} << -1
+            << 0;
+        QTest::newRow("bytes that keep coming close the exchange at the bound, the rest unasked")
+            << QStringList{"send@0:", "take@10:" + reply, "take@60:" + reply, "take@110:" + reply, "watch@300:"}
+            << QStringList{"line busy", "unasked " + (reply + " " + reply + " " + reply).mid(20 * 3)} << 10 << 1;
         QTest::newRow("late reply to a replaced request: taken as the new one's, the new one's own is late")
-            << QStringList{"send@0:", "send@50:", "take@60:" + reply, "settle@200:", "take@300:" + reply}
+            << QStringList{"send@0:", "send@50:", "take@60:" + reply, "watch@200:", "take@300:" + reply}
             << QStringList{"unanswered", "valid"} << -1 << 1;
-        QTest::newRow("bytes before any request")
-            << QStringList{"take@5:00", "send@10:00 00"} << QStringList{} << -1 << 2;
+        QTest::newRow("a late reply settles as unasked bytes")
+            << QStringList{"send@0:", "take@15:" + reply, "watch@115:", "take@300:" + reply, "watch@400:"}
+            << QStringList{"valid", "unasked " + reply} << 15 << 1;
+        QTest::newRow("bytes before any request, taken and discarded")
+            << QStringList{"take@5:00", "watch@200:", "send@300:00 00"} << QStringList{"unasked 00", "unasked 00 00"}
+            << -1 << 2;
+        QTest::newRow("unasked bytes beyond the bound are two exchanges")
+            << QStringList{"take@5:" + reply + " " + reply + " " + reply, "watch@200:"}
+            << QStringList{"unasked " + (reply + " " + reply + " " + reply).left(20 * 3 - 1),
+                           "unasked " + (reply + " " + reply + " " + reply).mid(20 * 3)}
+            << -1 << 2;
+        QTest::newRow("the end closes an exchange without a reply")
+            << QStringList{"send@0:", "end@30:"} << QStringList{"unanswered"} << -1 << 0;
+        QTest::newRow("the end closes half a reply with the bytes still buffered")
+            << QStringList{"send@0:", "end@30:01 03 04"} << QStringList{"short"} << -1 << 0;
+        QTest::newRow("the end closes unasked bytes")
+            << QStringList{"send@0:", "take@15:" + reply, "watch@115:", "end@130:00"}
+            << QStringList{"valid", "unasked 00"} << 15 << 1;
     }
     void exchangesOfEvents()
     {
@@ -145,32 +179,36 @@ private slots:
         QFETCH(int, responseMs);
         QFETCH(int, late);
 
-        ExchangeObserver observer(100ms);
+        ExchangeObserver observer(100ms, 20);
         std::vector<Exchange> closed;
         for (const QString &step : script) {
             const QString what = step.section('@', 0, 0);
             const int ms = step.section('@', 1).section(':', 0, 0).toInt();
             const auto bytes = bytesFromHex(step.section(':', 1));
-            std::optional<Exchange> exchange;
+            std::vector<Exchange> exchanges;
             if (what == "send")
-                exchange = observer.requestWritten(MeasurementQuery, frameOf(kQuery), bytes, at(ms), {});
+                exchanges = observer.requestWritten(MeasurementQuery, frameOf(kQuery), bytes, at(ms), {});
             else if (what == "take")
-                observer.received(bytes, at(ms));
+                exchanges = observer.received(bytes, at(ms), {});
+            else if (what == "watch")
+                exchanges = observer.watch(bytes, at(ms), {});
             else
-                exchange = observer.settle(bytes, at(ms));
-            if (exchange)
-                closed.push_back(*exchange);
+                exchanges = observer.finish(bytes, at(ms), {});
+            closed.insert(closed.end(), exchanges.begin(), exchanges.end());
         }
         QStringList actual;
         for (const Exchange &exchange : closed)
-            actual << verdictName(exchange.verdict);
+            actual << (exchange.asked() ? verdictName(exchange.verdict) : "unasked " + hexOf(exchange.reply));
         QCOMPARE(actual, verdicts);
-        if (!closed.empty()) {
-            QCOMPARE(closed.front().number, 1u);
-            const auto time = closed.front().responseTime;
+        const auto first = std::ranges::find_if(closed, &Exchange::asked);
+        if (first != closed.end()) {
+            QCOMPARE(first->number, 1u);
+            const auto time = first->responseTime;
             QCOMPARE(time ? int(std::chrono::duration_cast<std::chrono::milliseconds>(*time).count()) : -1,
                      responseMs);
         }
+        for (const Exchange &exchange : closed)
+            QVERIFY(exchange.reply.size() <= 20);
         QCOMPARE(observer.lateReplies(), std::uint64_t(late));
     }
 

@@ -173,6 +173,12 @@ private slots:
         QCOMPARE(qs(sessionLogRow(unanswered, time, 0, "")),
                  "2026-12-31T11:02:03.456+08:00,0,设备信息,01 26 00 00 00 05 C8 0E,,无回复,,\r\n");
         QVERIFY(qs(sessionLogRow(unanswered, time, 0, "A,B")).endsWith(",\"A,B\"\r\n"));
+
+        // Bytes no request asked for: the same columns, without request kind and request.
+        Exchange unasked;
+        unasked.reply = {0x01, 0x83, 0x02};
+        unasked.verdict = Verdict::unasked;
+        QCOMPARE(qs(sessionLogRow(unasked, time, 40, "")), "2026-12-31T11:02:03.456+08:00,40,,,01 83 02,迟到回复,,\r\n");
     }
 
     // Under a locale with a decimal comma the response time still has a point: a comma would add a

@@ -7,6 +7,7 @@
 #include "app/tools/exchange_tools.h"
 #include "app/tools/session_log.h"
 #include "core/exchange_values.h"
+#include "platform/stop_signals.h"
 #include "sensor_log_lines.h"
 #include "tool_fixture.h"
 #include "trend/trend_window.h"
@@ -24,7 +25,10 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
+
+#include <csignal>
 
 using namespace co2;
 using namespace co2::test;
@@ -102,12 +106,11 @@ private slots:
 
         QTRY_COMPARE(exchangesIn(sensor.logLines()).size(), requests);
         const QList<sensor::LoggedExchange> exchanges = exchangesIn(sensor.logLines());
-        // The last exchange is judged once its complete reply settles; no next request closes
-        // one without a reply or with half of one.
+        // The last exchange is judged once the line is quiet after its reply, complete or half;
+        // no next request closes one without a reply.
         const ExchangeMonitor &monitor = tool.co2Tool().monitor();
-        const QString last = verdictFor(exchanges.back());
-        const bool lastOpen = last == QString::fromUtf8(verdictText(Verdict::unanswered).data())
-            || last == QString::fromUtf8(verdictText(Verdict::shortReply).data());
+        const bool lastOpen =
+            verdictFor(exchanges.back()) == QString::fromUtf8(verdictText(Verdict::unanswered).data());
         const int judged = requests - (lastOpen ? 1 : 0);
         QTRY_COMPARE(monitor.quality().judged(), std::uint64_t(judged));
 
@@ -157,6 +160,34 @@ private slots:
         QFile::remove(path);
         QVERIFY(trend.grab().save(path));
         tool.port().setPortOpen(false);
+    }
+
+    // 单次 that the sensor leaves unanswered, then SIGTERM as the program takes it: the event loop
+    // ends, the tool closes, and the log holds the exchange as 无回复.
+    void stopSignalWritesTheLastExchange()
+    {
+        QTemporaryDir files;
+        auto tool = std::make_unique<ToolFixture>();
+        VirtualSensorProcess sensor;
+        QVERIFY(sensor.start(tool->programDir() + QStringLiteral("/ports/COM4"),
+                             faultArguments({{FaultKind::none, true, 1}})));
+        tool->writeCommSet("4,19200\r\n");
+        tool->start();
+        const QString logPath = files.filePath(QStringLiteral("记录.csv"));
+        QVERIFY(tool->co2Tool().exchangeTools().sessionLog().start(logPath));
+        tool->click(tool->window().comDoOnce);
+        QTRY_COMPARE(exchangesIn(sensor.logLines()).size(), 1);
+
+        quitOnStopSignals(*QCoreApplication::instance());
+        QTimer::singleShot(0, [] { std::raise(SIGTERM); });
+        QCoreApplication::exec();
+        for (const int signal : {SIGINT, SIGTERM, SIGHUP})
+            std::signal(signal, SIG_DFL);
+        tool.reset();
+
+        const QStringList rows = csvRows(logPath);
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.front().section(QLatin1Char(','), 5, 5), QString::fromUtf8(verdictText(Verdict::unanswered).data()));
     }
 
     // co2tool --log FILE, as the program starts: a new log has its header before any exchange, a

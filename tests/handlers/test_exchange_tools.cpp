@@ -22,6 +22,7 @@
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -324,13 +325,13 @@ private slots:
         tool->device.deliver(withCrc(wire("02 26 0B 41 2C 42 20 20 20 20 20 20 20 20")));
         measure(kOneRegister); // closes the device information exchange
         measure();
-        log().stop();
+        log().stop(); // writes the exchange under way
 
         const QStringList lines = csvLines(logPath());
         QCOMPARE(lines.value(0), QStringLiteral("时间,毫秒,请求类型,请求,回复,判定,响应时间(ms),值"));
         const QStringList rows = lines.mid(1);
-        QCOMPARE(column(rows, 2), (QStringList{"测量", "测量", "测量", "设备信息", "测量"}));
-        QCOMPARE(column(rows, 5), (QStringList{"有效", "CRC错误", "无回复", "地址或功能码不符", "字节数不符"}));
+        QCOMPARE(column(rows, 2), (QStringList{"测量", "测量", "测量", "设备信息", "测量", "测量"}));
+        QCOMPARE(column(rows, 5), (QStringList{"有效", "CRC错误", "无回复", "地址或功能码不符", "字节数不符", "无回复"}));
         QCOMPARE(rows.at(0).section(QLatin1Char(','), 7), QStringLiteral("400"));
         QCOMPARE(column(rows, 3).at(0), QStringLiteral("01 03 00 00 00 02 C4 0B"));
         QVERIFY(rows.at(0).contains(QRegularExpression(
@@ -338,6 +339,128 @@ private slots:
         QVERIFY(!column(rows, 6).at(0).isEmpty());
         QVERIFY(column(rows, 6).at(2).isEmpty()); // no reply, no time
         QVERIFY(tool->boxes().shown.isEmpty());
+    }
+
+    // A reply shorter than the receive threshold raises no receive event: the watch of the port's
+    // buffer closes its exchange once it is complete or the line is quiet, and the window's own
+    // event still waits for the threshold.
+    void replyBelowTheThresholdClosesItsExchange_data()
+    {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<Verdict>("verdict");
+        QTest::addColumn<QString>("logged");
+        QTest::addColumn<bool>("timed");
+        QTest::newRow("exception, 5 bytes") << kException << Verdict::exception << "异常回复" << true;
+        QTest::newRow("complete reply with a wrong byte count, 7 bytes")
+            << kOneRegister << Verdict::wrongByteCount << "字节数不符" << true;
+        QTest::newRow("half a reply, then a quiet line") << kReply.left(4) << Verdict::shortReply << "回复不全" << false;
+    }
+    void replyBelowTheThresholdClosesItsExchange()
+    {
+        QFETCH(QByteArray, reply);
+        QFETCH(Verdict, verdict);
+        QFETCH(QString, logged);
+        QFETCH(bool, timed);
+        frmMain &w = tool->window();
+        const int events = w.lblErrCounter->text().toInt();
+        QVERIFY(log().start(logPath()));
+        measure(reply);
+        QTRY_COMPARE(csvLines(logPath()).size(), 2);
+        const QString row = csvLines(logPath()).at(1);
+        QCOMPARE(row.section(QLatin1Char(','), 5, 5), logged);
+        QCOMPARE(!row.section(QLatin1Char(','), 6, 6).isEmpty(), timed);
+        QCOMPARE(verdictCount(verdict), QStringLiteral("1 (100.0%)"));
+
+        QCOMPARE(w.lblErrCounter->text().toInt(), events); // no receive event yet
+        QVERIFY(w.txtState->toPlainText().isEmpty());
+        const QByteArray rest(9 - reply.size(), '\0');
+        tool->device.deliver(rest); // the threshold of 9 reached: the window takes all of it
+        QCOMPARE(w.lblErrCounter->text().toInt(), events + 1);
+        QCOMPARE(w.txtState->toPlainText().simplified(), QString::fromLatin1((reply + rest).toHex(' ').toUpper()));
+    }
+
+    // The exchange under way when the log ends is written with its verdict as it stands.
+    void lastExchangeIsWrittenWhenTheLogEnds_data()
+    {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<bool>("closeTool"); // else 停止记录
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("no reply, log stopped") << QByteArray() << false << "无回复";
+        QTest::newRow("no reply, tool closed") << QByteArray() << true << "无回复";
+        QTest::newRow("half a reply, tool closed") << kReply.left(4) << true << "回复不全";
+        QTest::newRow("complete reply not yet settled, log stopped") << kReply << false << "有效";
+    }
+    void lastExchangeIsWrittenWhenTheLogEnds()
+    {
+        QFETCH(QByteArray, reply);
+        QFETCH(bool, closeTool);
+        QFETCH(QString, logged);
+        QVERIFY(log().start(logPath()));
+        measure(reply);
+        if (closeTool)
+            tool.reset();
+        else
+            log().stop();
+        const QStringList rows = csvLines(logPath()).mid(1);
+        QCOMPARE(column(rows, 5), QStringList{logged});
+        QCOMPARE(column(rows, 3), QStringList{QStringLiteral("01 03 00 00 00 02 C4 0B")});
+    }
+
+    // Bytes that keep coming with gaps shorter than the quiet time (another master on the bus):
+    // the exchange closes once it holds more than any reply, the rest are rows of their own.
+    void lineThatDoesNotFallQuiet()
+    {
+        const int events = tool->window().lblErrCounter->text().toInt();
+        QVERIFY(log().start(logPath()));
+        measure();
+        constexpr int kReplies = 120; // 1080 bytes
+        for (int i = 0; i < kReplies; ++i)
+            tool->device.deliver(kReply);
+        QTRY_COMPARE(column(csvLines(logPath()).mid(1), 5),
+                     (QStringList{QStringLiteral("线路忙"), QStringLiteral("迟到回复"), QStringLiteral("迟到回复")}));
+        const QStringList replies = column(csvLines(logPath()).mid(1), 4);
+        QCOMPARE(replies.join(QLatin1Char(' ')), QString::fromLatin1(kReply.repeated(kReplies).toHex(' ').toUpper()));
+        for (const QString &hex : replies)
+            QVERIFY(hex.size() < int(ExchangeObserver::kMaxBytes) * 3);
+        QCOMPARE(tool->window().lblErrCounter->text().toInt(), events + kReplies); // the window took each
+        QCOMPARE(tool->window().txtValue(0)->text(), QStringLiteral("400"));
+        QCOMPARE(verdictCount(Verdict::lineBusy), QStringLiteral("1 (100.0%)"));
+        QCOMPARE(shown(trend().brokenCount), QStringLiteral("1 (100.0%)"));
+        QCOMPARE(shown(trend().lateReplies), QStringLiteral("2"));
+    }
+
+    // Bytes no open request asked for: a row of their own, without a request, counted as late.
+    void bytesNoRequestAskedFor_data()
+    {
+        QTest::addColumn<QByteArray>("before"); // on the line before the first request
+        QTest::addColumn<QByteArray>("after");  // after the request's exchange closed
+        QTest::addColumn<QStringList>("verdicts");
+        QTest::newRow("a reply after its exchange closed")
+            << QByteArray() << kReply << QStringList{QStringLiteral("有效"), QStringLiteral("迟到回复")};
+        QTest::newRow("bytes before the first request")
+            << wire("00 FF 00") << QByteArray() << QStringList{QStringLiteral("迟到回复"), QStringLiteral("有效")};
+    }
+    void bytesNoRequestAskedFor()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, after);
+        QFETCH(QStringList, verdicts);
+        QVERIFY(log().start(logPath()));
+        tool->device.deliver(before);
+        measure(kReply);
+        QTRY_COMPARE(csvLines(logPath()).size(), after.isEmpty() ? 3 : 2);
+        tool->device.deliver(after);
+        QTRY_COMPARE(column(csvLines(logPath()).mid(1), 5), verdicts);
+        const QStringList lines = csvLines(logPath());
+        const QString unasked = lines.at(1 + verdicts.indexOf(QStringLiteral("迟到回复")));
+        QCOMPARE(unasked.count(QLatin1Char(',')), lines.front().count(QLatin1Char(',')));
+        const QStringList fields = unasked.split(QLatin1Char(','));
+        QCOMPARE(fields.mid(2, 2), (QStringList{QString(), QString()})); // no request
+        QCOMPARE(fields.at(4), QString::fromLatin1((before + after).toHex(' ').toUpper()));
+        QCOMPARE(fields.mid(6), (QStringList{QString(), QString()}));
+        QCOMPARE(shown(trend().lateReplies), QStringLiteral("1"));
+        QCOMPARE(shown(trend().requests), QStringLiteral("1"));
+        QCOMPARE(verdictCount(Verdict::valid), QStringLiteral("1 (100.0%)"));
     }
 
     void logThatCannotBeWrittenAtAll_data()
@@ -423,11 +546,12 @@ private slots:
         measure(kReply);
         measure();
         log().stop();
-        // The second run's first request closed the first run's last exchange.
+        // Each run's last exchange is written as it stands when its log stops, and once: not
+        // again when the second run's first request closes it.
         const QStringList lines = csvLines(logPath());
-        QCOMPARE(lines.size(), 4);
+        QCOMPARE(lines.size(), 5);
         QCOMPARE(lines.at(0), QString::fromStdString(sessionLogHeader()).trimmed());
-        QCOMPARE(column(lines.mid(1), 5), (QStringList{"有效", "无回复", "有效"}));
+        QCOMPARE(column(lines.mid(1), 5), (QStringList{"有效", "无回复", "有效", "无回复"}));
         QVERIFY(tool->boxes().shown.isEmpty());
     }
 
@@ -468,7 +592,8 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray now = file.readAll();
         QVERIFY(now.startsWith(content));
-        QCOMPARE(now.count("\r\n"), content.count("\r\n") + (heldElsewhere ? 1 : 0)); // the other copy's row only
+        // The other copy's rows only: the first exchange, and the second as it stood when it stopped.
+        QCOMPARE(now.count("\r\n"), content.count("\r\n") + (heldElsewhere ? 2 : 0));
     }
 
     // "开始记录…" on a log of an earlier run: no question from Qt's file dialog about replacing
@@ -499,7 +624,7 @@ private slots:
         measure(kReply);
         measure();
         log().stop();
-        QCOMPARE(column(csvLines(logPath()).mid(1), 5), (QStringList{"有效", "无回复", "有效"}));
+        QCOMPARE(column(csvLines(logPath()).mid(1), 5), (QStringList{"有效", "无回复", "有效", "无回复"}));
     }
 
 #ifdef Q_OS_UNIX
@@ -580,9 +705,9 @@ private slots:
         QTRY_COMPARE(syncs, 1);
         measure(kReply);
         measure();
-        log().stop();
+        log().stop(); // the last exchange, unanswered, written as it stands
         QCOMPARE(syncs, 2);
-        QCOMPARE(csvLines(logPath()).size(), 5);
+        QCOMPARE(csvLines(logPath()).size(), 6);
     }
 
     // Five minutes at 600 ppm, then five at 400 up to now, one reading a second: one verdict

@@ -17,17 +17,16 @@ std::span<const std::uint8_t> bytesOf(const QByteArray &bytes)
 ExchangeMonitor::ExchangeMonitor(std::function<QByteArray()> unreadBytes, QObject *parent)
     : QObject(parent), m_unreadBytes(std::move(unreadBytes))
 {
-    m_settleTimer.setSingleShot(true);
-    m_settleTimer.setTimerType(Qt::PreciseTimer);
-    connect(&m_settleTimer, &QTimer::timeout, this, &ExchangeMonitor::settle);
+    m_watchTimer.setSingleShot(true);
+    m_watchTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_watchTimer, &QTimer::timeout, this, &ExchangeMonitor::watch);
 }
 
 void ExchangeMonitor::requestWritten(std::int16_t kind, const Frame &frame, std::span<const std::uint8_t> unread,
                                      MonotonicTime at)
 {
-    m_settleTimer.stop();
-    if (const auto closed = m_observer.requestWritten(kind, frame, unread, at, std::chrono::system_clock::now()))
-        record(*closed);
+    record(m_observer.requestWritten(kind, frame, unread, at, std::chrono::system_clock::now()));
+    armWatch();
     ++m_changes;
 }
 
@@ -35,8 +34,8 @@ void ExchangeMonitor::serialEvent(int commEvent, std::span<const std::uint8_t> b
 {
     if (commEvent != ReceiveEvent)
         return;
-    m_observer.received(bytes, at);
-    armSettle();
+    record(m_observer.received(bytes, at, std::chrono::system_clock::now()));
+    armWatch();
     ++m_changes;
 }
 
@@ -48,32 +47,44 @@ void ExchangeMonitor::clear()
     ++m_changes;
 }
 
-void ExchangeMonitor::settle()
+std::vector<Exchange> ExchangeMonitor::pending() const
+{
+    ExchangeObserver copy = m_observer;
+    const QByteArray unread = m_unreadBytes();
+    return copy.finish(bytesOf(unread), std::chrono::steady_clock::now(), std::chrono::system_clock::now());
+}
+
+void ExchangeMonitor::watch()
 {
     const QByteArray unread = m_unreadBytes();
-    if (const auto closed = m_observer.settle(bytesOf(unread), std::chrono::steady_clock::now())) {
-        record(*closed);
+    const std::uint64_t late = m_observer.lateReplies();
+    const std::vector<Exchange> closed =
+        m_observer.watch(bytesOf(unread), std::chrono::steady_clock::now(), std::chrono::system_clock::now());
+    record(closed);
+    armWatch();
+    if (!closed.empty() || m_observer.lateReplies() != late)
         ++m_changes;
-    } else {
-        armSettle();
-    }
 }
 
-void ExchangeMonitor::armSettle()
+void ExchangeMonitor::armWatch()
 {
-    const auto time = m_observer.settleTime();
-    if (!time)
+    const auto time = m_observer.nextWatch();
+    if (!time) {
+        m_watchTimer.stop();
         return;
+    }
     const auto wait = std::chrono::ceil<std::chrono::milliseconds>(*time - std::chrono::steady_clock::now());
-    m_settleTimer.start(std::max(wait, std::chrono::milliseconds(0)));
+    m_watchTimer.start(std::max(wait, std::chrono::milliseconds(0)));
 }
 
-void ExchangeMonitor::record(const Exchange &exchange)
+void ExchangeMonitor::record(const std::vector<Exchange> &closed)
 {
-    m_quality.add(exchange);
-    if (const auto ppm = co2Reading(exchange))
-        m_trend.add(millisecondsOf(exchange.replyAt()), millisecondsOf(exchange.replyWall()), *ppm);
-    emit judged(exchange);
+    for (const Exchange &exchange : closed) {
+        m_quality.add(exchange);
+        if (const auto ppm = co2Reading(exchange))
+            m_trend.add(millisecondsOf(exchange.replyAt()), millisecondsOf(exchange.replyWall()), *ppm);
+        emit judged(exchange);
+    }
 }
 
 } // namespace co2

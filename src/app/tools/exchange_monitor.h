@@ -1,7 +1,9 @@
 #pragma once
 // Watches the exchanges for the added tools: judges them (ExchangeObserver), counts the link's
 // quality and keeps the CO2 readings over time. It runs from start-up, whether a tool is open or
-// not, so that a trend opened later shows what went before.
+// not, so that a trend opened later shows what went before. While an exchange is open it looks at
+// the bytes waiting in the port's buffer when the observer asks (nextWatch), which leaves them and
+// the window's receive event as they are.
 
 #include "app/tools/exchange_history.h"
 #include "app/link/transaction_listener.h"
@@ -29,21 +31,25 @@ public:
     std::uint64_t requests() const override { return m_observer.requests(); }
     std::uint64_t lateReplies() const override { return m_observer.lateReplies(); }
     std::uint64_t changes() const override { return m_changes; }
+    // Clears the readings and the counts; an exchange under way is still judged when it ends.
     void clear() override;
+    // What is open now (an exchange under way, unasked bytes), judged as it stands and left open
+    // here: the last rows of a log that ends now.
+    std::vector<Exchange> pending() const;
 
 signals:
     void judged(const co2::Exchange &exchange);
 
 private:
-    void settle();
-    void armSettle();
-    void record(const Exchange &exchange);
+    void watch();
+    void armWatch();
+    void record(const std::vector<Exchange> &closed);
 
     std::function<QByteArray()> m_unreadBytes;
     ExchangeObserver m_observer;
     LinkQuality m_quality;
     TrendStore m_trend;
-    QTimer m_settleTimer;
+    QTimer m_watchTimer;
     std::uint64_t m_changes = 0;
 };
 

@@ -50,10 +50,10 @@ bool continuable(const QString &path)
 } // namespace
 
 SessionLog::SessionLog(ExchangeMonitor &monitor, MessageBoxes &boxes, QObject *parent)
-    : QObject(parent), m_boxes(boxes)
+    : QObject(parent), m_monitor(monitor), m_boxes(boxes)
 {
     connect(&monitor, &ExchangeMonitor::judged, this, [this](const Exchange &exchange) {
-        if (isActive())
+        if (isActive() && !writtenAsPending(exchange))
             write(exchange);
     });
     m_syncDue.setSingleShot(true);
@@ -66,6 +66,7 @@ SessionLog::SessionLog(ExchangeMonitor &monitor, MessageBoxes &boxes, QObject *p
 
 SessionLog::~SessionLog()
 {
+    writePending();
     close();
 }
 
@@ -112,6 +113,7 @@ QString SessionLog::open(const QString &path)
 
 void SessionLog::stop()
 {
+    writePending();
     if (!isActive())
         return;
     const QString reason = close();
@@ -130,6 +132,28 @@ QString SessionLog::close()
     m_file.close();
     m_lock.reset();
     return reason;
+}
+
+void SessionLog::writePending()
+{
+    if (!isActive())
+        return;
+    for (const Exchange &exchange : m_monitor.pending()) {
+        if (!isActive()) // a failed row stopped the log
+            return;
+        write(exchange);
+        // When it really closes, during a later log, it is not written again.
+        if (exchange.asked())
+            m_pendingWritten.lastRequest = exchange.number;
+        else
+            m_pendingWritten.unaskedSince = exchange.sentAt;
+    }
+}
+
+bool SessionLog::writtenAsPending(const Exchange &exchange) const
+{
+    return exchange.asked() ? exchange.number <= m_pendingWritten.lastRequest
+                            : m_pendingWritten.unaskedSince == exchange.sentAt;
 }
 
 void SessionLog::write(const Exchange &exchange)

@@ -1,6 +1,7 @@
 #pragma once
 // The session log: one CSV row per judged exchange, each flushed as it is written and synced to
-// the disk within a second (so a crash or power cut loses at most the last second). A file that
+// the disk within a second (so a crash or power cut loses at most the last second); when the log
+// ends (stopped, or the tool closed) what is still open is written as it stands. A file that
 // cannot be opened or written (a full disk) is reported once, in a box that leaves the run going;
 // the run goes on without the log and the rows written so far stay in the file.
 
@@ -9,6 +10,8 @@
 
 #include <QFile>
 #include <QObject>
+
+#include <optional>
 #include <QString>
 #include <QTimer>
 
@@ -46,6 +49,10 @@ private:
     // The reason when the file is refused.
     QString open(const QString &path);
     void write(const Exchange &exchange);
+    // The exchange under way, and any unasked bytes, before the file closes.
+    void writePending();
+    // Written by writePending when an earlier log ended.
+    bool writtenAsPending(const Exchange &exchange) const;
     bool writeAndFlush(const QByteArray &bytes);
     // Syncs what is not yet on the disk, closes the file and lets go of its lock; the reason when
     // the sync failed.
@@ -54,6 +61,7 @@ private:
     // message box opens in the middle of a send; the box does not hold a cyclic run.
     void fail(const QString &message);
 
+    ExchangeMonitor &m_monitor;
     MessageBoxes &m_boxes;
     QString m_path;
     QFile m_file;
@@ -64,6 +72,10 @@ private:
     QTimer m_syncDue;
     std::function<QString(QFile &)> m_sync = syncToDisk;
     MonotonicTime m_startedAt{};
+    struct {
+        std::uint64_t lastRequest = 0;
+        std::optional<MonotonicTime> unaskedSince;
+    } m_pendingWritten;
     qint64 m_goodSize = 0; // the file's size after the last complete row
 };
 
