@@ -6,6 +6,10 @@ set -euo pipefail
 source "$(dirname "$0")/env.sh"
 cd "$co2_root"
 source scripts/windows/wine-session.sh
+# No window manager runs on the display: the tests' windows are Wine's own to place and focus
+# (unmanaged), where managed ones would each wait 2 s, when hidden, for a window manager's answer.
+# The package tests click the window at offsets in its client area: their windows stay managed.
+"$wine" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev/null 2>&1
 
 # COM5: the sensor for the operations, device text 中文CO2-100 in code page 936.
 # The end-to-end suite skips a row that needs other sensor options than CO2_SENSOR_OPTIONS.

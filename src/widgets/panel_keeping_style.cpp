@@ -1,5 +1,6 @@
 #include "widgets/panel_keeping_style.h"
 
+#include <QAbstractAnimation>
 #include <QApplication>
 #include <QPaintEngine>
 #include <QPainter>
@@ -9,6 +10,18 @@
 #include <cstring>
 
 namespace co2 {
+
+namespace {
+
+// The Windows styles fade a box from one look into the next (into and out of hover) by an
+// animation they make a child of the box: until it is gone, each panel is another step of it.
+bool fading(const QStyleOption *option)
+{
+    return option->styleObject
+           && option->styleObject->findChild<QAbstractAnimation *>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+} // namespace
 
 PanelKeepingStyle::PanelKeepingStyle(QWidget *box) : QProxyStyle(QApplication::style()->name())
 {
@@ -23,7 +36,7 @@ void PanelKeepingStyle::drawPrimitive(PrimitiveElement element, const QStyleOpti
     const QPaintEngine *engine = painter->paintEngine();
     const QPaintDevice *target = engine ? engine->paintDevice() : nullptr;
     if (element != PE_PanelLineEdit || !panel || !target || target->devType() != QInternal::Image
-        || painter->hasClipping()) {
+        || painter->hasClipping() || fading(option)) {
         QProxyStyle::drawPrimitive(element, option, painter, widget);
         return;
     }
@@ -49,8 +62,11 @@ void PanelKeepingStyle::drawPrimitive(PrimitiveElement element, const QStyleOpti
         painter->restore();
         return;
     }
-    m_under = image.copy(area);
+    const QImage under = image.copy(area);
     QProxyStyle::drawPrimitive(element, option, painter, widget);
+    if (fading(option)) // begun by this drawing, which drew the fade's first step
+        return;
+    m_under = under;
     m_drawn = image.copy(area);
     m_drawn.setDevicePixelRatio(transform.m11());
     m_look = look;

@@ -2,7 +2,8 @@
 // A text box whose text changes with every exchange, and so repaints: drawing its panel (border,
 // shading, background) costs the style far more than its text. The box's style keeps what the
 // panel drawing made of the pixels under it, and while the box's look and those pixels stay the
-// same, the panel is drawn by putting back that result.
+// same, the panel is drawn by putting back that result; never while the style fades the box from
+// one look into another.
 
 #include <QImage>
 #include <QProxyStyle>

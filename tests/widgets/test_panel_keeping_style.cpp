@@ -2,6 +2,7 @@
 
 #include "pictures.h"
 
+#include <QAbstractAnimation>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPainter>
@@ -35,6 +36,8 @@ struct Backdrop : QWidget {
 };
 
 // A value box with the style in a shown window; the style's base counts the panels it draws.
+// The pointer is kept off the window: where the platform has a real one, the box would be
+// hovered wherever the window came to lie under it.
 struct ValueBox {
     Backdrop window;
     QLineEdit *box = new QLineEdit(QStringLiteral("0"), &window);
@@ -43,7 +46,9 @@ struct ValueBox {
 
     ValueBox()
     {
-        window.resize(200, 60);
+        const QRect screen = window.screen()->availableGeometry();
+        window.setGeometry(screen.x() + 40, screen.y() + 40, 200, 60);
+        QCursor::setPos(screen.bottomRight());
         box->setGeometry(10, 8, 180, 44);
         box->setAlignment(Qt::AlignCenter);
     }
@@ -59,6 +64,9 @@ struct ValueBox {
         kept->setBaseStyle(base);
         return base;
     }
+    // The Windows styles fade a box from one look into the next (into and out of hover) by an
+    // animation they make a child of the box, gone once the fade is over.
+    bool fading() const { return box->findChild<QAbstractAnimation *>(QString(), Qt::FindDirectChildrenOnly); }
 };
 
 } // namespace
@@ -104,6 +112,10 @@ void PanelKeepingStyleTest::looksAsDrawnAfresh_data()
         value.box->setFocus();
         QTest::keyClicks(value.box, QStringLiteral("12"));
     });
+    QTest::newRow("hovered") << Change([](ValueBox &value) {
+        QCursor::setPos(value.box->mapToGlobal(value.box->rect().center()));
+        QTRY_VERIFY(value.box->underMouse());
+    });
     QTest::newRow("disabled") << Change([](ValueBox &value) { value.box->setEnabled(false); });
     QTest::newRow("new colours") << Change([](ValueBox &value) {
         QPalette palette = value.box->palette();
@@ -117,8 +129,8 @@ void PanelKeepingStyleTest::looksAsDrawnAfresh_data()
     });
 }
 
-// Whatever changed, the box looks on the screen as with its panel drawn afresh, and so it does
-// drawn alone over other pixels, once and again.
+// Whatever changed, the box looks on the screen as with its panel drawn afresh (once the style
+// has faded it into its new look), and so it does drawn alone over other pixels, once and again.
 void PanelKeepingStyleTest::looksAsDrawnAfresh()
 {
     using Change = std::function<void(ValueBox &)>;
@@ -130,6 +142,10 @@ void PanelKeepingStyleTest::looksAsDrawnAfresh()
     value.box->setText(QStringLiteral("400"));
     QCoreApplication::processEvents();
     change(value);
+    if (QTest::currentTestFailed())
+        return;
+    QCoreApplication::processEvents();
+    QTRY_VERIFY(!value.fading());
     QCoreApplication::processEvents();
     const QImage shown = onScreen(value.box);
     const QImage alone = drawnAlone(value.box, value.window.devicePixelRatio());
