@@ -155,8 +155,7 @@ struct Run {
 
             if (const auto ppm = co2Reading(exchange)) {
                 EXPECT(*ppm >= 0 && *ppm <= 65535);
-                const auto ms = std::chrono::time_point_cast<std::chrono::milliseconds>(exchange.replyWall());
-                store.add(ms.time_since_epoch().count(), *ppm);
+                store.add(millisecondsOf(exchange.replyAt()), millisecondsOf(exchange.replyWall()), *ppm);
             }
         }
         EXPECT(observer.lateReplies() >= unasked);

@@ -22,9 +22,9 @@ std::vector<DeviceChange> compareSurveys(std::span<const SurveyRow> baseline, st
     for (const auto rows : {baseline, current})
         for (const SurveyRow &row : rows)
             addresses.push_back(row.address);
-    std::ranges::sort(addresses);
-    const auto repeated = std::ranges::unique(addresses);
-    addresses.erase(repeated.begin(), repeated.end());
+    // The classic algorithms: clang 14's ranges do not take libstdc++ 12's (the fuzz build).
+    std::sort(addresses.begin(), addresses.end());
+    addresses.erase(std::unique(addresses.begin(), addresses.end()), addresses.end());
 
     std::vector<DeviceChange> changes;
     for (const std::uint8_t address : addresses) {
