@@ -162,7 +162,9 @@ BusSurveyDialog::BusSurveyDialog(frmMain &window, SerialLink &link, SerialFacili
     layout->addLayout(buttons);
     const int em = fontMetrics().horizontalAdvance(QLatin1Char('M'));
     setMinimumWidth(em * 60);
-    table->setMinimumHeight(fontMetrics().height() * 8);
+    const int rowHeight = fontMetrics().height() + fontMetrics().height() / 2;
+    table->verticalHeader()->setDefaultSectionSize(rowHeight);
+    table->setMinimumHeight(rowHeight * 17); // a small bus's rows without scrolling
 
     for (QSpinBox *box : {lastAddress, probesPerAddress})
         connect(box, &QSpinBox::valueChanged, this, &BusSurveyDialog::describePlan);
