@@ -155,6 +155,38 @@ private slots:
         QVERIFY(tool.boxes.shown.isEmpty());
     }
 
+    // One device at 4 and a fault on its replies: each reply is checked before it counts.
+    void eachReplyIsCheckedBeforeItCounts_data()
+    {
+        QTest::addColumn<QStringList>("fault");
+        QTest::addColumn<QString>("state");
+        QTest::newRow("clean replies") << QStringList{} << QStringLiteral("正常");
+        QTest::newRow("from another address") << QStringList{"--fault", "other-address:every=1"} << QStringLiteral("校验错误");
+        QTest::newRow("bytes trailing the reply") << QStringList{"--fault", "trailing:every=1"} << QStringLiteral("校验错误");
+        QTest::newRow("half a reply") << QStringList{"--fault", "partial:every=1"} << QStringLiteral("校验错误");
+        QTest::newRow("a bad CRC now and then") << QStringList{"--fault", "bad-crc:every=3"} << QStringLiteral("时好时坏");
+        QTest::newRow("every other reply lost") << QStringList{"--fault", "none:every=2"} << QStringLiteral("时好时坏");
+    }
+
+    void eachReplyIsCheckedBeforeItCounts()
+    {
+        QFETCH(QStringList, fault);
+        QFETCH(QString, state);
+        ToolFixture tool;
+        VirtualSensorProcess sensor;
+        QVERIFY(sensor.start(tool.programDir() + QStringLiteral("/ports/COM4"), QStringList{"--address", "4"} + fault));
+        tool.writeCommSet("4,19200\r\n");
+        tool.start();
+        BusSurveyDialog *dialog = openSurvey(tool);
+        QVERIFY(dialog);
+        setRange(*dialog, 4, 4);
+        tool.click(dialog->startButton);
+        QTRY_VERIFY_WITH_TIMEOUT(surveyDone(*dialog), kSurveyTimeoutMs);
+        QCOMPARE(stateShownFor(*dialog->table, 4), state);
+        // The second pass for an address that answered, but not cleanly.
+        QCOMPARE(sensor.exchanges().size(), state == QStringLiteral("正常") ? 3 : 3 + 20);
+    }
+
     void baselineComparedWithASurveyWithoutADevice()
     {
         ToolFixture tool;

@@ -4,14 +4,26 @@
 #include "platform/serial_facility.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace co2 {
+
+namespace {
+
+// How long the line stays quiet after a complete reply before it is judged, so that bytes
+// trailing it count: the two 3.5-character silences of the rate (11 bits a character), 2 ms at least.
+int trailingQuietMs(std::int32_t baud)
+{
+    return std::max(2, int(std::ceil(7.0 * 11.0 * 1000.0 / double(baud))));
+}
+
+} // namespace
 
 BusSurvey::BusSurvey(std::unique_ptr<SerialFacility> port, QObject *parent) : QObject(parent), m_port(std::move(port))
 {
     m_timeout.setSingleShot(true);
     m_timeout.setTimerType(Qt::PreciseTimer);
-    connect(&m_timeout, &QTimer::timeout, this, [this] { endProbe(std::nullopt); });
+    connect(&m_timeout, &QTimer::timeout, this, &BusSurvey::endProbe);
     connect(m_port.get(), &SerialFacility::OnComm, this, &BusSurvey::onReceived);
 }
 
@@ -56,6 +68,7 @@ void BusSurvey::sendProbe()
     emit progressed(m_done, m_total, probe.address);
     m_port->setInBufferCount(0);
     m_received.clear();
+    m_responseTime.reset();
     m_port->setOutput(QByteArray(reinterpret_cast<const char *>(probe.frame.data()), qsizetype(probe.frame.size())));
     m_sentAt.start();
     m_timeout.start(probe.timeoutMs);
@@ -76,19 +89,28 @@ void BusSurvey::onReceived()
     }
     const QByteArray bytes = m_port->Input();
     m_received.insert(m_received.end(), bytes.begin(), bytes.end());
+    if (m_responseTime) { // more after a complete reply: it trails, and the line must go quiet again
+        if (m_sentAt.elapsed() >= m_pass->timeoutMs())
+            endProbe(); // a line that never goes quiet gets no more than the time out
+        else
+            m_timeout.start(trailingQuietMs(m_pass->baud()));
+        return;
+    }
     const auto expected = expectedReplyLength(m_pass->probe(m_index).frame, m_received);
-    if (expected && m_received.size() >= *expected)
-        endProbe(std::chrono::nanoseconds(m_sentAt.nsecsElapsed()));
+    if (expected && m_received.size() >= *expected) {
+        m_responseTime = std::chrono::nanoseconds(m_sentAt.nsecsElapsed());
+        m_timeout.start(trailingQuietMs(m_pass->baud()));
+    }
 }
 
-void BusSurvey::endProbe(std::optional<std::chrono::nanoseconds> responseTime)
+void BusSurvey::endProbe()
 {
     if (!isRunning())
         return;
     m_timeout.stop();
     const SurveyProbe probe = m_pass->probe(m_index);
     const auto position = static_cast<std::size_t>(m_index / std::size_t(m_pass->probesPerAddress()));
-    (m_secondPass ? m_secondPassProbes : m_firstPass)[position].push_back(judgedProbe(probe, m_received, responseTime));
+    (m_secondPass ? m_secondPassProbes : m_firstPass)[position].push_back(judgedProbe(probe, m_received, m_responseTime));
     ++m_index;
     ++m_done;
     if (m_index < m_pass->size())

@@ -1,6 +1,6 @@
 #pragma once
 // Runs a bus survey on a serial facility of its own: one probe at a time, each until its reply is
-// complete or its time out ends, every reply judged (address, function, CRC) before it counts;
+// complete and the line quiet after it, or its time out ends, every reply judged (address, function, CRC) before it counts;
 // then the second pass over the addresses that answered but not cleanly. The facility is open
 // only while the survey runs.
 
@@ -44,7 +44,7 @@ signals:
 private:
     void sendProbe();
     void onReceived();
-    void endProbe(std::optional<std::chrono::nanoseconds> responseTime);
+    void endProbe();
     void startSecondPass();
     void finish(Outcome outcome);
 
@@ -59,6 +59,7 @@ private:
     std::vector<SurveyRow> m_rows;
     std::vector<std::uint8_t> m_received;
     QElapsedTimer m_sentAt;
+    std::optional<std::chrono::nanoseconds> m_responseTime; // when the bytes came that completed the reply
     QTimer m_timeout;
 };
 
