@@ -187,6 +187,42 @@ private slots:
         QCOMPARE(sensor.exchanges().size(), state == QStringLiteral("正常") ? 3 : 3 + 20);
     }
 
+    // The read chosen goes to each address; the device text read fills its column.
+    void surveysWithEachRead_data()
+    {
+        QTest::addColumn<int>("read");
+        QTest::addColumn<QByteArray>("request");
+        QTest::addColumn<QString>("deviceText");
+        QTest::newRow("measurement query") << 0 << withCrc(wire("04 03 00 00 00 02")) << QString();
+        QTest::newRow("address read") << 1 << withCrc(wire("04 25 02 00 00 01")) << QString();
+        QTest::newRow("device text read") << 2 << withCrc(wire("04 26 00 00 00 05")) << QStringLiteral("CO2-IR-1000");
+    }
+
+    void surveysWithEachRead()
+    {
+        QFETCH(int, read);
+        QFETCH(QByteArray, request);
+        QFETCH(QString, deviceText);
+        ToolFixture tool;
+        VirtualSensorProcess sensor;
+        QVERIFY(sensor.start(tool.programDir() + QStringLiteral("/ports/COM4"), {"--bus", "4,9"}));
+        tool.writeCommSet("4,19200\r\n");
+        tool.start();
+        BusSurveyDialog *dialog = openSurvey(tool);
+        QVERIFY(dialog);
+        setRange(*dialog, 4, 5);
+        dialog->read->setCurrentIndex(read);
+        tool.click(dialog->startButton);
+        QTRY_VERIFY_WITH_TIMEOUT(surveyDone(*dialog), kSurveyTimeoutMs);
+        QCOMPARE(stateShownFor(*dialog->table, 4), QStringLiteral("正常"));
+        QCOMPARE(stateShownFor(*dialog->table, 5), QStringLiteral("无应答"));
+        QCOMPARE(dialog->table->item(0, 3)->text().trimmed(), deviceText);
+        const QList<sensor::LoggedExchange> exchanges = sensor.exchanges();
+        QCOMPARE(exchanges.size(), 6);
+        QCOMPARE(QByteArray(reinterpret_cast<const char *>(exchanges[0].request.data()), qsizetype(exchanges[0].request.size())),
+                 request);
+    }
+
     void baselineComparedWithASurveyWithoutADevice()
     {
         ToolFixture tool;
