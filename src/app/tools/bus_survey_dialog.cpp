@@ -88,10 +88,10 @@ BusSurveyDialog::BusSurveyDialog(frmMain &window, SerialLink &link, SerialFacili
     rate = new QComboBox(this);
     for (int position = 0; position < window.Combo2->count(); ++position)
         rate->addItem(window.Combo2->itemText(position));
-    if (const int current = rate->findText(QString::number(window.state.CommRate)); current >= 0)
-        rate->setCurrentIndex(current);
-    else
-        rate->setCurrentText(QString::number(window.state.CommRate));
+    const QString linkRate = QString::number(window.state.CommRate);
+    if (rate->findText(linkRate) < 0)
+        rate->addItem(linkRate); // a found rate applied that the list does not hold
+    rate->setCurrentText(linkRate);
     firstAddress = spinBox(this, kFirstSurveyAddress, kLastSurveyAddress, kFirstSurveyAddress);
     lastAddress = spinBox(this, kFirstSurveyAddress, kLastSurveyAddress, kLastSurveyAddress);
     probesPerAddress = spinBox(this, 1, 20, kDefaultProbesPerAddress);
