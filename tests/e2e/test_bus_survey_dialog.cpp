@@ -124,6 +124,8 @@ private slots:
         const QList<sensor::LoggedExchange> during = sensor.exchanges().mid(exchangesBefore);
         for (const sensor::LoggedExchange &exchange : during) // nothing to the broadcast, nothing outside the range
             QVERIFY(exchange.request.size() == kFrame && exchange.request[0] >= 1 && exchange.request[0] <= 15);
+        for (const QString &logged : sensor.logLines())
+            QVERIFY2(!logged.contains(QStringLiteral(" ignored ")), qPrintable(logged)); // and no stray bytes
         // The first pass, and the second pass of 20 for the two that answered badly.
         QCOMPARE(during.size(), 45 + 2 * 20);
         QCOMPARE(dialog->table->rowCount(), 15);
