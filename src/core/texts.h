@@ -111,6 +111,7 @@ inline constexpr char kFooter[] = "提示：本软件以MODBUS RTU协议（无�
 // The port tools, opened from the observation window's menu. %1, %2… stand for the values filled in.
 inline constexpr char kPortMapEntry[] = "端口映射…";
 inline constexpr char kSensorFinderEntry[] = "查找传感器…";
+inline constexpr char kBusSurveyEntry[] = "总线巡检…";
 inline constexpr char kCloseButton[] = "关闭";
 
 // "端口映射", and the port map as `co2tool --ports` prints it
@@ -281,6 +282,47 @@ inline constexpr char kOneDropFlakyHint[] =
 inline constexpr char kSlowRespondersHint[] =
     "地址 %1 只在加长的等待时间内才应答：设备应答较慢，或者总线太长。";
 inline constexpr char kSurveyCsvHeader[] = "地址,状态,读数(ppm),设备信息,响应时间中位数(ms),最长响应时间(ms),误码率(%)";
+
+// "总线巡检"
+inline constexpr char kBusSurveyTitle[] = "总线巡检";
+inline constexpr char kSurveyRateLabel[] = "波特率";
+inline constexpr char kSurveyProbesLabel[] = "每个地址探测次数";
+inline constexpr char kSurveyReadLabel[] = "探测请求";
+inline constexpr char kSurveyMeasurementRead[] = "测量查询（按“MODBUS设置”）";
+inline constexpr char kSurveyAddressRead[] = "读地址";
+inline constexpr char kSurveyDeviceTextRead[] = "读设备信息";
+inline constexpr char kSiteLabel[] = "站点";
+inline constexpr char kTechnicianLabel[] = "技术员";
+// %1 the time out per probe, %2 the number of probes, %3 the worst case in seconds.
+inline constexpr char kSurveyPlan[] =
+    "每次探测最多等待 %1 毫秒（随波特率而定），共 %2 次探测，最坏情况约需 %3 秒；"
+    "应答不正常的地址另以两倍等待时间再探测 20 次。巡检只读取，不写入设备。";
+inline constexpr char kStartSurveyButton[] = "开始巡检";
+inline constexpr char kCancelButton[] = "取消";
+inline constexpr char kSaveBaselineButton[] = "保存基线…";
+inline constexpr char kCompareBaselineButton[] = "比较基线…";
+inline constexpr char kExportCsvButton[] = "导出CSV…";
+inline constexpr char kProbingAddress[] = "正在探测地址 %1…";
+inline constexpr char kSurveyDone[] = "巡检完成：%1 个地址有应答。";
+inline constexpr char kSurveyCancelled[] = "巡检已取消。";
+inline constexpr char kSurveyPortLost[] = "串口已断开，巡检中止。";
+inline constexpr char kAddressColumn[] = "地址";
+inline constexpr char kStateColumn[] = "状态";
+inline constexpr char kReadingColumn[] = "读数(ppm)";
+inline constexpr char kDeviceTextColumn[] = "设备信息";
+inline constexpr char kMedianColumn[] = "响应时间中位数(ms)";
+inline constexpr char kWorstColumn[] = "最长响应时间(ms)";
+inline constexpr char kErrorRateColumn[] = "误码率(%)";
+inline constexpr char kBaselineFilter[] = "巡检基线 (*.json)";
+inline constexpr char kCannotWriteFile[] = "无法写入 %1。";
+inline constexpr char kCannotReadBaseline[] = "无法读取基线 %1。";
+inline constexpr char kFileSaved[] = "已保存 %1。";
+// %1 the addresses, %2 the baseline's date
+inline constexpr char kBaselineSame[] = "与 %1 的基线相比没有变化。";
+inline constexpr char kBaselineCompared[] = "与 %1 的基线相比：";
+inline constexpr char kMissingDevices[] = "缺少：地址 %1";
+inline constexpr char kAddedDevices[] = "新增：地址 %1";
+inline constexpr char kChangedDevices[] = "变化：地址 %1";
 // An installed copy run by a user without a home (neither HOME nor the user database names one):
 // %1 the program folder, where the settings are kept instead.
 inline constexpr char kNoHomeFolder[] = "找不到用户的主目录（HOME 未设置，用户数据库中也没有）：串口设置改存在程序文件夹 %1 中。";

@@ -18,6 +18,7 @@ PortTools::PortTools(frmMain &window, SerialFacility &port, SerialLink &link, co
 {
     menu.addTool(QString::fromUtf8(text::kPortMapEntry), QKeySequence(Qt::CTRL | Qt::Key_P), [this] { openPortMap(); });
     menu.addTool(QString::fromUtf8(text::kSensorFinderEntry), QKeySequence(Qt::CTRL | Qt::Key_F), [this] { openSensorFinder(); });
+    menu.addTool(QString::fromUtf8(text::kBusSurveyEntry), QKeySequence(Qt::CTRL | Qt::Key_B), [this] { openBusSurvey(); });
     connect(&m_watcher, &SerialDeviceWatcher::changed, this, &PortTools::refreshToolTips);
     refreshToolTips();
 }
@@ -26,6 +27,7 @@ PortTools::~PortTools()
 {
     delete m_portMap;
     delete m_finder;
+    delete m_survey;
 }
 
 void PortTools::refreshToolTips()
@@ -59,6 +61,16 @@ void PortTools::openSensorFinder()
     m_finder = new SensorFinderDialog(m_window, m_link, m_port, m_programDir);
     m_finder->setAttribute(Qt::WA_DeleteOnClose);
     m_finder->show();
+}
+
+void PortTools::openBusSurvey()
+{
+    if (m_survey)
+        return;
+    m_stopCyclicRun();
+    m_survey = new BusSurveyDialog(m_window, m_link, m_port, m_programDir);
+    m_survey->setAttribute(Qt::WA_DeleteOnClose);
+    m_survey->show();
 }
 
 int printPortMap(const QString &programDir)

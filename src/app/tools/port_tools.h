@@ -1,8 +1,9 @@
 #pragma once
-// The port tools of the main window: "端口映射…" (Ctrl+P) and "查找传感器…" (Ctrl+F) in the
-// observation window's menu, and the tool tip of each port list entry naming the device it
+// The port tools of the main window: "端口映射…" (Ctrl+P), "查找传感器…" (Ctrl+F) and "总线巡检…"
+// (Ctrl+B) in the observation window's menu, and the tool tip of each port list entry naming the device it
 // opens now, kept current as devices and links come and go.
 
+#include "app/tools/bus_survey_dialog.h"
 #include "app/tools/port_map_dialog.h"
 #include "app/tools/sensor_finder_dialog.h"
 #include "platform/serial_devices.h"
@@ -22,17 +23,19 @@ class ToolsMenu;
 class PortTools : public QObject {
     Q_OBJECT
 public:
-    // stopCyclicRun: what "停止" does; the finder runs it first.
+    // stopCyclicRun: what "停止" does; the finder and the survey run it first.
     PortTools(frmMain &window, SerialFacility &port, SerialLink &link, const QString &programDir,
               std::function<void()> stopCyclicRun, ToolsMenu &menu);
     ~PortTools() override;
 
     void openPortMap();
     void openSensorFinder();
+    void openBusSurvey();
     void refreshToolTips();
 
     PortMapDialog *portMapDialog() const { return m_portMap; }
     SensorFinderDialog *sensorFinderDialog() const { return m_finder; }
+    BusSurveyDialog *busSurveyDialog() const { return m_survey; }
     // Where the port map takes its devices from (the system's list unless a test says otherwise).
     void setDeviceLister(PortMapDialog::DeviceLister lister) { m_listDevices = std::move(lister); }
 
@@ -46,6 +49,7 @@ private:
     PortMapDialog::DeviceLister m_listDevices = presentSerialDevices;
     QPointer<PortMapDialog> m_portMap;
     QPointer<SensorFinderDialog> m_finder;
+    QPointer<BusSurveyDialog> m_survey;
 };
 
 // `co2tool --ports`: the port map on standard output, the permission hints on standard error.
