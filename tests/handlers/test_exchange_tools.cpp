@@ -343,20 +343,25 @@ private slots:
     void logThatCannotBeWrittenAtAll_data()
     {
         QTest::addColumn<QString>("path");
-        QTest::newRow("folder that does not exist") << QStringLiteral("/nonexistent-folder/记录.csv");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("folder that does not exist")
+            << QStringLiteral("/nonexistent-folder/记录.csv")
+            << QStringLiteral("文件或文件夹不存在（%1）").arg(QString::fromLocal8Bit(std::strerror(ENOENT)));
 #ifdef Q_OS_UNIX
-        QTest::newRow("full disk") << QStringLiteral("/dev/full");
+        QTest::newRow("full disk") << QStringLiteral("/dev/full") << QStringLiteral("它不是普通文件、终端或有读取端的管道");
 #endif
     }
     void logThatCannotBeWrittenAtAll()
     {
         QFETCH(QString, path);
+        QFETCH(QString, reason);
         QVERIFY(!log().start(path));
         QVERIFY(!log().isActive());
         measure(kReply);
         measure(kReply);
         QTRY_COMPARE(tool->boxes().shown.size(), 1);
         QVERIFY(tool->boxes().shown.front().text.contains(QStringLiteral("记录")));
+        QVERIFY2(tool->boxes().shown.front().text.contains(reason), qPrintable(tool->boxes().shown.front().text));
         QCOMPARE(tool->device.sent.size(), 2); // the run went on
         QCOMPARE(tool->window().txtValue(0)->text(), QStringLiteral("400"));
     }
@@ -389,7 +394,7 @@ private slots:
         QCOMPARE(csvLines(logPath()), before); // no half row after the good ones
         QCOMPARE(tool->device.sent.size(), 5);
         // The write's own reason, not what cutting off the half row left behind.
-        const QString reason = QString::fromLocal8Bit(std::strerror(EFBIG));
+        const QString reason = QStringLiteral("文件超出了允许的大小（%1）").arg(QString::fromLocal8Bit(std::strerror(EFBIG)));
         QVERIFY2(tool->boxes().shown.front().text.contains(reason), qPrintable(tool->boxes().shown.front().text));
 #endif
     }
@@ -665,6 +670,8 @@ private slots:
 
         QVERIFY(!trend().exportPng(QStringLiteral("/nonexistent-folder/趋势.png")));
         QCOMPARE(tool->boxes().shown.size(), 1);
+        QVERIFY2(tool->boxes().shown.front().text.contains(QStringLiteral("文件或文件夹不存在")),
+                 qPrintable(tool->boxes().shown.front().text));
     }
 };
 
