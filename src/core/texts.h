@@ -186,6 +186,8 @@ inline constexpr char kFindingApplied[] = "已应用：波特率 %1，地址 %2"
 
 // The observation window's menu: its tool tip, and the entries of the tools that watch the exchanges.
 inline constexpr char kToolsMenuTip[] = "右键单击观察窗打开工具菜单";
+// The tools menu as a submenu of a text box's edit menu.
+inline constexpr char kToolsSubmenu[] = "工具";
 inline constexpr char kTrendEntry[] = "趋势与统计";
 inline constexpr char kStartLogEntry[] = "开始记录…";
 inline constexpr char kStopLogEntry[] = "停止记录";
