@@ -7,6 +7,7 @@
 #include "platform/bundled_fonts.h"
 #include "platform/console_output.h"
 #include "platform/message_box.h"
+#include "platform/qt_translations.h"
 #include "platform/serial_facility.h"
 #include "platform/settings_folder.h"
 #include "platform/stop_signals.h"
@@ -54,8 +55,10 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("co2tool"));
     QCoreApplication::setApplicationVersion(QStringLiteral(CO2TOOL_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("co2tool"));
-    if (window)
+    if (window) {
         co2::readStyleImages();
+        co2::installQtTranslations();
+    }
 
     // comm.set and the ports/ links: beside the program, or per user for an installed copy.
     const co2::SettingsFolder settings =

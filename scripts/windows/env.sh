@@ -11,7 +11,7 @@ co2_install_missing() {
 
 co2_windows_packages=(cmake ninja-build qt6-base-dev libqcustomplot-dev g++-mingw-w64-x86-64-posix
                       wine wine64 xvfb xauth fonts-wqy-microhei xz-utils locales nsis xdotool
-                      librsvg2-bin icoutils qt6-serialport-dev python3-fonttools)
+                      librsvg2-bin icoutils qt6-serialport-dev python3-fonttools qt6-translations-l10n)
 
 # The cross-built Qt must be the host Qt's own version: its tools (moc, rcc, uic) come from there.
 co2_host_qt_version() {

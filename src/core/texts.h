@@ -145,9 +145,9 @@ inline constexpr char kFreePortsLine[] = "可映射的空闲端口：%1";
 inline constexpr char kNoFreePorts[] = "无";
 inline constexpr char kCannotCreateFolder[] = "无法创建文件夹 %1。";
 inline constexpr char kNotALinkKept[] = "%1 不是链接，未替换它。";
-inline constexpr char kCannotLink[] = "无法创建链接 %1 → %2。";
+inline constexpr char kCannotLink[] = "无法创建链接 %1 → %2：%3。";
 inline constexpr char kNotALink[] = "%1 不是链接。";
-inline constexpr char kCannotRemove[] = "无法删除 %1。";
+inline constexpr char kCannotRemove[] = "无法删除 %1：%2。";
 // A device the system refuses this user: %1 the device, %2 the group that owns it, %3 the user.
 inline constexpr char kGroupPermissionHint[] =
     "无权打开 %1：该设备属于 %2 组。请执行 sudo usermod -aG %2 %3 把用户加入该组，然后注销并重新登录后生效。";
@@ -187,6 +187,8 @@ inline constexpr char kFindingApplied[] = "已应用：波特率 %1，地址 %2"
 
 // The observation window's menu: its tool tip, and the entries of the tools that watch the exchanges.
 inline constexpr char kToolsMenuTip[] = "右键单击观察窗打开工具菜单";
+// The tools menu as a submenu of a text box's edit menu.
+inline constexpr char kToolsSubmenu[] = "工具";
 inline constexpr char kTrendEntry[] = "趋势与统计";
 inline constexpr char kStartLogEntry[] = "开始记录…";
 inline constexpr char kStopLogEntry[] = "停止记录";
@@ -236,7 +238,7 @@ inline constexpr char kResponseTimeTip[] = "最小 / 中位数 / P99 / 最大：
 inline constexpr char kExportTitle[] = "导出趋势图";
 inline constexpr char kExportFileName[] = "趋势.png";
 inline constexpr char kPngFilter[] = "PNG 图像 (*.png)";
-inline constexpr char kCannotSavePng[] = "无法保存图像“%1”。";
+inline constexpr char kCannotSavePng[] = "无法保存图像“%1”：%2。";
 
 // The session log: its file dialog and its messages (%1 the file, %2 the system's reason).
 inline constexpr char kStartLogTitle[] = "开始记录";
@@ -338,6 +340,22 @@ inline constexpr char kLogOtherContent[] = "该文件已有内容，但不是本
 inline constexpr char kLogHeldElsewhere[] = "另一个正在运行的本工具正在写入该文件";
 // The rows written could not be put onto the disk: %1 the file, %2 the system's reason.
 inline constexpr char kLogNotSynced[] = "记录文件“%1”未能写入磁盘：%2。记录已停止，最后约一秒的行可能丢失。";
+// The operating system's common errors in the tool's words, the system's own text after them in
+// brackets: "没有权限（Permission denied）".
+inline constexpr char kErrorNoPermission[] = "没有权限";
+inline constexpr char kErrorReadOnly[] = "该位置只读";
+inline constexpr char kErrorIsAFolder[] = "这是一个文件夹";
+inline constexpr char kErrorNotAFolder[] = "路径中有一部分不是文件夹";
+inline constexpr char kErrorNotFound[] = "文件或文件夹不存在";
+inline constexpr char kErrorExists[] = "已存在同名的文件";
+inline constexpr char kErrorDiskFull[] = "磁盘空间已满";
+inline constexpr char kErrorInputOutput[] = "读写设备出错";
+inline constexpr char kErrorNameTooLong[] = "文件名太长";
+inline constexpr char kErrorBusy[] = "设备或文件正忙";
+inline constexpr char kErrorTooManyOpen[] = "打开的文件太多";
+inline constexpr char kErrorFileTooLarge[] = "文件超出了允许的大小";
+inline constexpr char kSystemTextOpen[] = "（";
+inline constexpr char kSystemTextClose[] = "）";
 // The family of the window's font, by its Chinese name (SimSun where that is not known).
 inline constexpr char kWindowFontFamily[] = "宋体";
 

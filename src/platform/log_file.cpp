@@ -1,6 +1,7 @@
 #include "platform/log_file.h"
 
 #include "core/texts.h"
+#include "platform/system_error_text.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -25,7 +26,7 @@ std::variant<LogFileKind, QString> openForAppending(QFile &file, const QString &
         return QString::fromUtf8(text::kLogNotAFile);
     file.setFileName(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
-        return file.errorString();
+        return fileErrorText(file);
     return LogFileKind::regular;
 #else
     // Without O_NONBLOCK a FIFO without a reader would hold open() until one comes.
@@ -33,7 +34,7 @@ std::variant<LogFileKind, QString> openForAppending(QFile &file, const QString &
                           O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
     if (fd < 0) {
         return errno == ENXIO ? QString::fromUtf8(text::kLogPipeWithoutReader)
-                              : qt_error_string(errno);
+                              : systemErrorText(errno);
     }
     struct stat info{};
     LogFileKind kind{};
@@ -52,7 +53,7 @@ std::variant<LogFileKind, QString> openForAppending(QFile &file, const QString &
     // O_APPEND puts every write at the end; Qt's Append would also seek, which a pipe cannot.
     if (!file.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
-        return file.errorString();
+        return fileErrorText(file);
     }
     return kind;
 #endif
@@ -62,10 +63,10 @@ QString syncToDisk(QFile &file)
 {
 #ifdef Q_OS_WIN
     const bool synced = FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(file.handle()))) != 0;
+    return synced ? QString() : qt_error_string(); // the system's last error, in its own words
 #else
-    const bool synced = ::fsync(file.handle()) == 0;
+    return ::fsync(file.handle()) == 0 ? QString() : systemErrorText(errno);
 #endif
-    return synced ? QString() : qt_error_string();
 }
 
 } // namespace co2

@@ -1,5 +1,6 @@
 #include "core/texts.h"
 #include "platform/serial_devices.h"
+#include "platform/system_error_text.h"
 
 #include <QDir>
 #include <QFile>
@@ -165,8 +166,9 @@ QString mapPort(const QString &programDir, int n, const QString &target)
     if (existing.exists() && !existing.isSymLink())
         return QString::fromUtf8(text::kNotALinkKept).arg(link);
     QFile::remove(link);
-    if (!QFile::link(target, link))
-        return QString::fromUtf8(text::kCannotLink).arg(link, target);
+    QFile targetFile(target);
+    if (!targetFile.link(link))
+        return QString::fromUtf8(text::kCannotLink).arg(link, target, fileErrorText(targetFile));
     return {};
 }
 
@@ -175,7 +177,8 @@ QString unmapPort(const QString &programDir, int n)
     const QString link = QDir(portsDir(programDir)).filePath(QStringLiteral("COM%1").arg(n));
     if (!QFileInfo(link).isSymLink())
         return QString::fromUtf8(text::kNotALink).arg(link);
-    return QFile::remove(link) ? QString() : QString::fromUtf8(text::kCannotRemove).arg(link);
+    QFile linkFile(link);
+    return linkFile.remove() ? QString() : QString::fromUtf8(text::kCannotRemove).arg(link, fileErrorText(linkFile));
 }
 
 QString permissionHintFor(const QString &devicePath)

@@ -4,6 +4,7 @@
 #include "core/exchange_values.h"
 #include "core/texts.h"
 #include "platform/message_box.h"
+#include "platform/system_error_text.h"
 
 #include <qcustomplot.h>
 
@@ -396,9 +397,11 @@ void TrendWindow::hideTracer()
 bool TrendWindow::exportPng(const QString &path)
 {
     refresh();
-    if (plot->savePng(path))
+    // Written through a file of its own, so that a refusal names the system's reason.
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly) && plot->toPixmap().save(&file, "PNG"))
         return true;
-    m_boxes.show(QString::fromUtf8(text::kCannotSavePng).arg(QDir::toNativeSeparators(path)));
+    m_boxes.show(QString::fromUtf8(text::kCannotSavePng).arg(QDir::toNativeSeparators(path), fileErrorText(file)));
     return false;
 }
 

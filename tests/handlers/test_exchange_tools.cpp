@@ -17,10 +17,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDateTime>
 #include <QFile>
 #include <QFileDialog>
 #include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
@@ -31,8 +35,10 @@
 #include <cstring>
 
 #ifdef Q_OS_UNIX
+#include <algorithm>
 #include <condition_variable>
 #include <csignal>
+#include <map>
 #include <fcntl.h>
 #include <mutex>
 #include <sys/resource.h>
@@ -243,6 +249,51 @@ private slots:
         QApplication::sendEvent(w.PictureShow, &rightClick);
         QTRY_VERIFY(menu.isVisible());
         menu.close();
+    }
+
+    // Every right click in the main window offers the tools: a text box in a submenu of its edit
+    // menu, any other part the tools menu itself, with the shortcuts named.
+    void rightClickAnywhereOffersTheTools_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<bool>("editMenu");
+        QTest::newRow("the big reading") << QStringLiteral("txtValue0") << true;
+        QTest::newRow("the command box") << QStringLiteral("txtCommand") << true;
+        QTest::newRow("a button") << QStringLiteral("cmdCom") << false;
+        QTest::newRow("a lamp") << QStringLiteral("Label8") << false;
+    }
+    void rightClickAnywhereOffersTheTools()
+    {
+        QFETCH(QString, control);
+        QFETCH(bool, editMenu);
+        frmMain &w = tool->window();
+        const std::map<QString, QWidget *> controls{
+            {QStringLiteral("txtValue0"), w.txtValue(0)}, {QStringLiteral("txtCommand"), w.txtCommand},
+            {QStringLiteral("cmdCom"), w.cmdCom}, {QStringLiteral("Label8"), w.Label8(0)}};
+        QWidget *clicked = controls.at(control);
+        QMenu &tools = *tool->tool.co2Tool().toolsMenu().menu();
+        QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(2, 2), clicked->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(clicked, &rightClick);
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        auto *shown = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QVERIFY(shown);
+        if (editMenu) {
+            QVERIFY(shown != &tools);
+            const QList<QAction *> actions = shown->actions();
+            QCOMPARE(actions.constLast()->menu(), &tools);
+            QCOMPARE(actions.constLast()->text(), QStringLiteral("工具"));
+            // Its own edit entries stay above: undo, redo, cut, copy, paste, delete, select all.
+            QVERIFY(std::count_if(actions.begin(), actions.end(), [](QAction *a) { return !a->isSeparator(); }) >= 8);
+        } else {
+            QCOMPARE(shown, &tools);
+        }
+        const auto trendEntry = std::find_if(tools.actions().cbegin(), tools.actions().cend(),
+                                             [](QAction *a) { return a->text() == QStringLiteral("趋势与统计"); });
+        QVERIFY(trendEntry != tools.actions().cend());
+        QVERIFY((*trendEntry)->isShortcutVisibleInContextMenu());
+        shown->close();
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        QCOMPARE(w.txtValue(0)->contextMenuPolicy(), Qt::DefaultContextMenu);
     }
 
     void shortcutsOpenTheTrendAndToggleTheLog()
@@ -466,20 +517,25 @@ private slots:
     void logThatCannotBeWrittenAtAll_data()
     {
         QTest::addColumn<QString>("path");
-        QTest::newRow("folder that does not exist") << QStringLiteral("/nonexistent-folder/记录.csv");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("folder that does not exist")
+            << QStringLiteral("/nonexistent-folder/记录.csv")
+            << QStringLiteral("文件或文件夹不存在（%1）").arg(QString::fromLocal8Bit(std::strerror(ENOENT)));
 #ifdef Q_OS_UNIX
-        QTest::newRow("full disk") << QStringLiteral("/dev/full");
+        QTest::newRow("full disk") << QStringLiteral("/dev/full") << QStringLiteral("它不是普通文件、终端或有读取端的管道");
 #endif
     }
     void logThatCannotBeWrittenAtAll()
     {
         QFETCH(QString, path);
+        QFETCH(QString, reason);
         QVERIFY(!log().start(path));
         QVERIFY(!log().isActive());
         measure(kReply);
         measure(kReply);
         QTRY_COMPARE(tool->boxes().shown.size(), 1);
         QVERIFY(tool->boxes().shown.front().text.contains(QStringLiteral("记录")));
+        QVERIFY2(tool->boxes().shown.front().text.contains(reason), qPrintable(tool->boxes().shown.front().text));
         QCOMPARE(tool->device.sent.size(), 2); // the run went on
         QCOMPARE(tool->window().txtValue(0)->text(), QStringLiteral("400"));
     }
@@ -512,7 +568,7 @@ private slots:
         QCOMPARE(csvLines(logPath()), before); // no half row after the good ones
         QCOMPARE(tool->device.sent.size(), 5);
         // The write's own reason, not what cutting off the half row left behind.
-        const QString reason = QString::fromLocal8Bit(std::strerror(EFBIG));
+        const QString reason = QStringLiteral("文件超出了允许的大小（%1）").arg(QString::fromLocal8Bit(std::strerror(EFBIG)));
         QVERIFY2(tool->boxes().shown.front().text.contains(reason), qPrintable(tool->boxes().shown.front().text));
 #endif
     }
@@ -790,6 +846,8 @@ private slots:
 
         QVERIFY(!trend().exportPng(QStringLiteral("/nonexistent-folder/趋势.png")));
         QCOMPARE(tool->boxes().shown.size(), 1);
+        QVERIFY2(tool->boxes().shown.front().text.contains(QStringLiteral("文件或文件夹不存在")),
+                 qPrintable(tool->boxes().shown.front().text));
     }
 };
 

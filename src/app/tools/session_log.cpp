@@ -6,6 +6,7 @@
 #include "core/texts.h"
 #include "platform/code_page.h"
 #include "platform/message_box.h"
+#include "platform/system_error_text.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -181,7 +182,7 @@ bool SessionLog::writeAndFlush(const QByteArray &bytes)
             m_syncDue.start();
         return true;
     }
-    const QString reason = m_file.errorString(); // before cutting off, which sets its own
+    const QString reason = fileErrorText(m_file); // before cutting off, which sets its own
     // A row cut off by a full disk would end the file in half a row.
     if (m_kind == LogFileKind::regular)
         m_file.resize(m_goodSize);

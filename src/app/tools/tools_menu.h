@@ -1,6 +1,8 @@
 #pragma once
 // The door to the added tools: the context menu of the observation window "观察窗" (Frame2 and
-// PictureShow) and a keyboard shortcut for each entry. The tools act only when asked.
+// PictureShow) and of every other part of the main window, a submenu "工具" of each text box's
+// edit menu, and a keyboard shortcut for each entry, named in the menu. The tools act only when
+// asked.
 
 #include <QKeySequence>
 #include <QObject>
@@ -9,6 +11,7 @@
 #include <functional>
 
 class QAction;
+class QEvent;
 class QMenu;
 class QPoint;
 class QWidget;
@@ -26,6 +29,10 @@ public:
     // An entry of the menu; its shortcut works wherever the main window has the focus.
     QAction *addTool(const QString &text, const QKeySequence &shortcut, std::function<void()> open);
     QMenu *menu() const { return m_menu; }
+
+protected:
+    // A text box's right click: its own edit menu with the tools below.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void popUp(QWidget *under, const QPoint &position);
