@@ -19,28 +19,17 @@ int trailingQuietMs(std::int32_t baud)
 
 } // namespace
 
-BusSurvey::BusSurvey(std::unique_ptr<SerialFacility> port, QObject *parent) : QObject(parent), m_port(std::move(port))
+BusSurvey::BusSurvey(std::unique_ptr<SerialFacility> port, QObject *parent) : QObject(parent), m_line(std::move(port))
 {
-    m_timeout.setSingleShot(true);
-    m_timeout.setTimerType(Qt::PreciseTimer);
-    connect(&m_timeout, &QTimer::timeout, this, &BusSurvey::endProbe);
-    connect(m_port.get(), &SerialFacility::OnComm, this, &BusSurvey::onReceived);
-}
-
-BusSurvey::~BusSurvey()
-{
-    m_port->setPortOpen(false);
+    connect(&m_line.timeout, &QTimer::timeout, this, &BusSurvey::endProbe);
+    connect(m_line.port.get(), &SerialFacility::OnComm, this, &BusSurvey::onReceived);
 }
 
 bool BusSurvey::start(SurveyPlan plan)
 {
     if (isRunning() || plan.size() == 0)
         return false;
-    m_port->setInputMode(InputMode::Binary);
-    m_port->setInputLen(0);
-    m_port->setRThreshold(1);
-    m_port->setSettings(QString::fromStdString(lineSettingsFor(plan.baud())));
-    if (!m_port->setPortOpen(true))
+    if (!m_line.openAt(plan.baud()))
         return false;
     m_rows.clear();
     m_firstAddresses = plan.addresses();
@@ -66,19 +55,19 @@ void BusSurvey::sendProbe()
 {
     const SurveyProbe probe = m_pass->probe(m_index);
     emit progressed(m_done, m_total, probe.address);
-    m_port->setInBufferCount(0);
+    m_line.port->setInBufferCount(0);
     m_received.clear();
     m_responseTime.reset();
-    m_port->setOutput(QByteArray(reinterpret_cast<const char *>(probe.frame.data()), qsizetype(probe.frame.size())));
+    m_line.port->setOutput(QByteArray(reinterpret_cast<const char *>(probe.frame.data()), qsizetype(probe.frame.size())));
     m_sentAt.start();
-    m_timeout.start(probe.timeoutMs);
+    m_line.timeout.start(probe.timeoutMs);
 }
 
 void BusSurvey::onReceived()
 {
     if (!isRunning())
         return;
-    switch (m_port->CommEvent()) {
+    switch (m_line.port->CommEvent()) {
     case ReceiveEvent:
         break;
     case DeviceLostEvent:
@@ -87,19 +76,19 @@ void BusSurvey::onReceived()
     default:
         return; // a line error: what came is judged with the reply
     }
-    const QByteArray bytes = m_port->Input();
+    const QByteArray bytes = m_line.port->Input();
     m_received.insert(m_received.end(), bytes.begin(), bytes.end());
     if (m_responseTime) { // more after a complete reply: it trails, and the line must go quiet again
         if (m_sentAt.elapsed() >= m_pass->timeoutMs())
             endProbe(); // a line that never goes quiet gets no more than the time out
         else
-            m_timeout.start(trailingQuietMs(m_pass->baud()));
+            m_line.timeout.start(trailingQuietMs(m_pass->baud()));
         return;
     }
     const auto expected = expectedReplyLength(m_pass->probe(m_index).frame, m_received);
     if (expected && m_received.size() >= *expected) {
         m_responseTime = std::chrono::nanoseconds(m_sentAt.nsecsElapsed());
-        m_timeout.start(trailingQuietMs(m_pass->baud()));
+        m_line.timeout.start(trailingQuietMs(m_pass->baud()));
     }
 }
 
@@ -107,7 +96,7 @@ void BusSurvey::endProbe()
 {
     if (!isRunning())
         return;
-    m_timeout.stop();
+    m_line.timeout.stop();
     const SurveyProbe probe = m_pass->probe(m_index);
     const auto position = static_cast<std::size_t>(m_index / std::size_t(m_pass->probesPerAddress()));
     (m_secondPass ? m_secondPassProbes : m_firstPass)[position].push_back(judgedProbe(probe, m_received, m_responseTime));
@@ -141,8 +130,8 @@ void BusSurvey::startSecondPass()
 
 void BusSurvey::finish(Outcome outcome)
 {
-    m_timeout.stop();
-    m_port->setPortOpen(false);
+    m_line.timeout.stop();
+    m_line.port->setPortOpen(false);
     const std::vector<std::uint8_t> secondAddresses = m_secondPass ? m_pass->addresses() : std::vector<std::uint8_t>{};
     m_pass.reset();
     m_rows.clear();

@@ -4,6 +4,7 @@
 // then the second pass over the addresses that answered but not cleanly. The facility is open
 // only while the survey runs.
 
+#include "app/tools/probe_line.h"
 #include "core/survey_result.h"
 
 #include <QElapsedTimer>
@@ -24,7 +25,6 @@ public:
     enum class Outcome { Done, Cancelled, PortLost };
 
     explicit BusSurvey(std::unique_ptr<SerialFacility> port, QObject *parent = nullptr);
-    ~BusSurvey() override;
 
     // Opens the port and sends the first probe; false when the port cannot be opened.
     bool start(SurveyPlan plan);
@@ -48,7 +48,7 @@ private:
     void startSecondPass();
     void finish(Outcome outcome);
 
-    std::unique_ptr<SerialFacility> m_port;
+    ProbeLine m_line;
     std::optional<SurveyPlan> m_pass;
     bool m_secondPass = false;
     std::size_t m_index = 0;
@@ -60,7 +60,6 @@ private:
     std::vector<std::uint8_t> m_received;
     QElapsedTimer m_sentAt;
     std::optional<std::chrono::nanoseconds> m_responseTime; // when the bytes came that completed the reply
-    QTimer m_timeout;
 };
 
 } // namespace co2

@@ -8,17 +8,10 @@
 namespace co2 {
 
 SensorFinder::SensorFinder(std::unique_ptr<SerialFacility> port, QObject *parent)
-    : QObject(parent), m_port(std::move(port))
+    : QObject(parent), m_line(std::move(port))
 {
-    m_timeout.setSingleShot(true);
-    m_timeout.setTimerType(Qt::PreciseTimer);
-    connect(&m_timeout, &QTimer::timeout, this, &SensorFinder::onTimeout);
-    connect(m_port.get(), &SerialFacility::OnComm, this, &SensorFinder::onReceived);
-}
-
-SensorFinder::~SensorFinder()
-{
-    m_port->setPortOpen(false);
+    connect(&m_line.timeout, &QTimer::timeout, this, &SensorFinder::onTimeout);
+    connect(m_line.port.get(), &SerialFacility::OnComm, this, &SensorFinder::onReceived);
 }
 
 bool SensorFinder::start(SearchPlan plan)
@@ -26,11 +19,7 @@ bool SensorFinder::start(SearchPlan plan)
     if (isRunning() || plan.size() == 0)
         return false;
     m_baud = plan.probe(0).baud;
-    m_port->setInputMode(InputMode::Binary);
-    m_port->setInputLen(0);
-    m_port->setRThreshold(1);
-    m_port->setSettings(QString::fromStdString(lineSettingsFor(m_baud)));
-    if (!m_port->setPortOpen(true))
+    if (!m_line.openAt(m_baud))
         return false;
     m_plan = std::move(plan);
     m_index = 0;
@@ -49,19 +38,19 @@ void SensorFinder::sendProbe()
     const Probe probe = m_plan->probe(m_index);
     if (probe.baud != m_baud) {
         m_baud = probe.baud;
-        m_port->setSettings(QString::fromStdString(lineSettingsFor(m_baud)));
+        m_line.port->setSettings(QString::fromStdString(lineSettingsFor(m_baud)));
     }
-    m_port->setInBufferCount(0);
+    m_line.port->setInBufferCount(0);
     m_received.clear();
-    m_port->setOutput(QByteArray(reinterpret_cast<const char *>(probe.frame.data()), qsizetype(probe.frame.size())));
-    m_timeout.start(probe.timeoutMs);
+    m_line.port->setOutput(QByteArray(reinterpret_cast<const char *>(probe.frame.data()), qsizetype(probe.frame.size())));
+    m_line.timeout.start(probe.timeoutMs);
 }
 
 void SensorFinder::onReceived()
 {
     if (!isRunning())
         return;
-    switch (m_port->CommEvent()) {
+    switch (m_line.port->CommEvent()) {
     case ReceiveEvent:
         break;
     case DeviceLostEvent:
@@ -70,7 +59,7 @@ void SensorFinder::onReceived()
     default:
         return; // a line error: replies at a rate the sensor does not use arrive garbled
     }
-    m_received += m_port->Input();
+    m_received += m_line.port->Input();
     const auto bytes = std::span(reinterpret_cast<const std::uint8_t *>(m_received.constData()),
                                  static_cast<std::size_t>(m_received.size()));
     if (const auto finding = recogniseReply(m_plan->probe(m_index), bytes))
@@ -92,8 +81,8 @@ void SensorFinder::onTimeout()
 
 void SensorFinder::finish(Outcome outcome, SensorFinding finding)
 {
-    m_timeout.stop();
-    m_port->setPortOpen(false);
+    m_line.timeout.stop();
+    m_line.port->setPortOpen(false);
     m_plan.reset();
     emit finished(outcome, finding);
 }

@@ -3,6 +3,7 @@
 // out for the sensor's reply, until a reply is recognised, the plan is done or it is cancelled.
 // The facility is open only while the search runs.
 
+#include "app/tools/probe_line.h"
 #include "core/sensor_search.h"
 
 #include <QByteArray>
@@ -23,7 +24,6 @@ public:
 
     // port: a facility of the finder's own, set to the COMn to search.
     explicit SensorFinder(std::unique_ptr<SerialFacility> port, QObject *parent = nullptr);
-    ~SensorFinder() override;
 
     // Opens the port and sends the first probe; false when the port cannot be opened.
     bool start(SearchPlan plan);
@@ -41,12 +41,11 @@ private:
     void onTimeout();
     void finish(Outcome outcome, SensorFinding finding = {});
 
-    std::unique_ptr<SerialFacility> m_port;
+    ProbeLine m_line;
     std::optional<SearchPlan> m_plan;
     std::size_t m_index = 0;
     std::int32_t m_baud = 0;
     QByteArray m_received;
-    QTimer m_timeout;
 };
 
 } // namespace co2
