@@ -1,5 +1,7 @@
 #include "app/window/frm_main.h"
 
+#include "pictures.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
@@ -18,6 +20,9 @@
 #include <type_traits>
 
 using namespace co2;
+using co2::test::drawnAlone;
+using co2::test::onScreen;
+using co2::test::PanelDrawings;
 
 namespace {
 
@@ -65,43 +70,6 @@ struct GroupBoxDrawings : QProxyStyle {
         QProxyStyle::drawComplexControl(control, option, painter, widget);
     }
 };
-
-// Counts the text box panels the style draws.
-struct PanelDrawings : QProxyStyle {
-    using QProxyStyle::QProxyStyle;
-    int drawn = 0;
-    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
-                       const QWidget *widget) const override
-    {
-        if (element == PE_PanelLineEdit)
-            ++const_cast<PanelDrawings *>(this)->drawn;
-        QProxyStyle::drawPrimitive(element, option, painter, widget);
-    }
-};
-
-// A frame drawn on its own, with its background (and children if asked), in device pixels of the
-// ratio.
-QImage drawnAlone(QWidget *frame, qreal ratio = 1, QWidget::RenderFlags flags = QWidget::DrawWindowBackground)
-{
-    QImage image(frame->size() * ratio, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(ratio);
-    image.fill(Qt::transparent);
-    frame->render(&image, QPoint(), QRegion(), flags);
-    return image;
-}
-
-// What the screen shows of a control, where the platform keeps it in device pixels (the offscreen
-// platform scaled by QT_SCALE_FACTOR keeps a copy in logical pixels only: then a null image).
-QImage onScreen(const QWidget *control)
-{
-    const QWidget *window = control->window();
-    const QImage whole = window->screen()->grabWindow(window->winId()).toImage();
-    const qreal ratio = window->devicePixelRatio();
-    if (whole.width() != qRound(window->width() * ratio))
-        return QImage();
-    const QRect area(control->mapTo(window, QPoint()), control->size());
-    return whole.copy(QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio).toRect());
-}
 
 } // namespace
 

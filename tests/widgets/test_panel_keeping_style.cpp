@@ -13,21 +13,9 @@
 using namespace co2;
 using co2::test::drawnAlone;
 using co2::test::onScreen;
+using co2::test::PanelDrawings;
 
 namespace {
-
-// Counts the text box panels the style draws.
-struct PanelDrawings : QProxyStyle {
-    using QProxyStyle::QProxyStyle;
-    int drawn = 0;
-    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
-                       const QWidget *widget) const override
-    {
-        if (element == PE_PanelLineEdit)
-            ++const_cast<PanelDrawings *>(this)->drawn;
-        QProxyStyle::drawPrimitive(element, option, painter, widget);
-    }
-};
 
 // What lies under the box: a colour of the test's choosing, not the box's own palette.
 struct Backdrop : QWidget {

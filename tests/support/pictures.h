@@ -3,10 +3,24 @@
 // must look exactly as Qt's own.
 
 #include <QImage>
+#include <QProxyStyle>
 #include <QScreen>
 #include <QWidget>
 
 namespace co2::test {
+
+// Counts the text box panels the style draws.
+struct PanelDrawings : QProxyStyle {
+    using QProxyStyle::QProxyStyle;
+    int drawn = 0;
+    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                       const QWidget *widget) const override
+    {
+        if (element == PE_PanelLineEdit)
+            ++const_cast<PanelDrawings *>(this)->drawn;
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+};
 
 // A control drawn on its own, with its background (and children if asked), in device pixels of
 // the ratio, over transparent pixels.
