@@ -3,6 +3,7 @@
 
 #include "core/frame.h"
 #include "sensor_bus.h"
+#include "sensor_bytes.h"
 
 #include <QByteArray>
 #include <QList>
@@ -11,25 +12,10 @@
 #include <cstring>
 
 using namespace co2::sensor;
+using namespace co2::sensor::test;
 using co2::hasValidCrc;
 
 namespace {
-
-Bytes hex(const char *text)
-{
-    const QByteArray bytes = QByteArray::fromHex(QByteArray(text).replace(' ', ""));
-    return Bytes(bytes.begin(), bytes.end());
-}
-
-Bytes framed(const char *text)
-{
-    return withCrc(hex(text));
-}
-
-QByteArray toQt(const Bytes &bytes)
-{
-    return QByteArray(reinterpret_cast<const char *>(bytes.data()), static_cast<qsizetype>(bytes.size()));
-}
 
 DeviceSettings device(std::uint8_t address, const char *text, double co2Ppm = 650.0)
 {

@@ -3,6 +3,7 @@
 #include "fault_plan.h"
 #include "frame_scanner.h"
 #include "sensor_device.h"
+#include "sensor_bytes.h"
 #include "sensor_log.h"
 
 #include <QByteArray>
@@ -10,25 +11,9 @@
 #include <QTest>
 
 using namespace co2::sensor;
+using namespace co2::sensor::test;
 
 namespace {
-
-Bytes hex(const char *text)
-{
-    const QByteArray bytes = QByteArray::fromHex(QByteArray(text).replace(' ', ""));
-    return Bytes(bytes.begin(), bytes.end());
-}
-
-// A frame given without its CRC, with the CRC appended.
-Bytes framed(const char *text)
-{
-    return withCrc(hex(text));
-}
-
-QByteArray toQt(const Bytes &bytes)
-{
-    return QByteArray(reinterpret_cast<const char *>(bytes.data()), static_cast<qsizetype>(bytes.size()));
-}
 
 DeviceSettings testSettings()
 {
