@@ -290,16 +290,17 @@ void TrendWindow::rebuildPlot()
     const TrendStore &store = m_history.trend();
     const auto from = spanStartMs(nowMs()).value_or(std::numeric_limits<std::int64_t>::min());
     QVector<QCPGraphData> points;
+    m_gaps.reset();
     if (showsEverything()) {
         // Older data as each bucket's extremes, so that peaks stay visible at any zoom.
         for (const TrendBucket &bucket : store.older()) {
-            points.append({plotKey(bucket.firstMs), bucket.min});
-            points.append({plotKey(bucket.lastMs), bucket.max});
+            appendPoint(points, bucket.firstMs, bucket.min);
+            appendPoint(points, bucket.lastMs, bucket.max);
         }
     }
     for (const TrendSample &sample : store.recent()) {
         if (sample.ms >= from)
-            points.append({plotKey(sample.ms), sample.value});
+            appendPoint(points, sample.ms, sample.value);
     }
     m_graph->data()->set(points, true);
     if (points.isEmpty())
@@ -317,10 +318,23 @@ void TrendWindow::extendPlot()
         rebuildPlot();
         return;
     }
+    QVector<QCPGraphData> points;
     for (auto sample = store.recent().end() - static_cast<std::ptrdiff_t>(fresh); sample != store.recent().end();
          ++sample)
-        m_graph->addData(plotKey(sample->ms), sample->value);
+        appendPoint(points, sample->ms, sample->value);
+    m_graph->data()->add(points, true);
     m_plottedSamples = store.added();
+}
+
+void TrendWindow::appendPoint(QVector<QCPGraphData> &points, std::int64_t ms, double value)
+{
+    const auto previous = m_gaps.last();
+    // A bucket's one sample is its first and last point; a spacing of nothing would pull the median.
+    if (previous == ms && !points.isEmpty())
+        return points.append({plotKey(ms), value});
+    if (m_gaps.next(ms))
+        points.append({plotKey((*previous + ms) / 2), std::numeric_limits<double>::quiet_NaN()});
+    points.append({plotKey(ms), value});
 }
 
 void TrendWindow::updateFigures(std::int64_t now)
@@ -373,9 +387,12 @@ void TrendWindow::showValueAt(double pixelX)
         return;
     }
     const double key = plot->xAxis->pixelToCoord(pixelX);
+    // The nearest reading, never the mark of a gap beside it.
     auto nearest = data->findBegin(key, false);
     if (nearest == data->constEnd() || (nearest != data->constBegin() && key - (nearest - 1)->key < nearest->key - key))
         --nearest;
+    if (std::isnan(nearest->value))
+        nearest = key < nearest->key && nearest != data->constBegin() ? nearest - 1 : nearest + 1;
     m_tracer->setGraph(m_graph);
     m_tracer->setGraphKey(nearest->key);
     m_tracer->setVisible(true);

@@ -5,9 +5,11 @@
 // clock; it repaints at most once a second while shown, when the history changed.
 
 #include "core/exchange_observer.h"
+#include "core/trend_gaps.h"
 #include "core/trend_statistics.h"
 
 #include <QTimer>
+#include <QVector>
 #include <QWidget>
 
 #include <array>
@@ -15,6 +17,7 @@
 
 class QComboBox;
 class QCPGraph;
+class QCPGraphData;
 class QCPItemTracer;
 class QCustomPlot;
 class QDoubleSpinBox;
@@ -61,6 +64,8 @@ protected:
 private:
     void rebuildPlot();
     void extendPlot();
+    // Appends the reading at ms, after a break of the line (a NaN) when a gap lies before it.
+    void appendPoint(QVector<QCPGraphData> &points, std::int64_t ms, double value);
     void updateFigures(std::int64_t nowMs);
     void showValueAt(double pixelX);
     void hideTracer();
@@ -73,6 +78,7 @@ private:
     MessageBoxes &m_boxes;
     QCPGraph *m_graph = nullptr;
     QCPItemTracer *m_tracer = nullptr;
+    GapFinder m_gaps; // over the points plotted
     QTimer m_repaint;
     std::uint64_t m_shownChanges = 0; // the history's count of changes when last refreshed
     std::size_t m_plottedBuckets = 0;

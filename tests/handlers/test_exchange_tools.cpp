@@ -22,6 +22,7 @@
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -62,6 +63,11 @@ QByteArray replyOf(int ppm)
 std::span<const std::uint8_t> bytesOf(const QByteArray &bytes)
 {
     return {reinterpret_cast<const std::uint8_t *>(bytes.constData()), static_cast<std::size_t>(bytes.size())};
+}
+
+double plotKeyOf(std::int64_t ms)
+{
+    return static_cast<double>(ms) / 1000.0;
 }
 
 // Readings the test lays out in time itself, without a link.
@@ -651,6 +657,58 @@ private slots:
         QVERIFY2(points->constBegin()->key - range.lower <= everySeconds,
                  qPrintable(QString::number(points->constBegin()->key - range.lower)));
         QVERIFY(std::prev(points->constEnd())->key <= range.upper);
+    }
+
+    // 630 ppm every second, then no reading for 15 s, then 800: the line breaks across the gap
+    // (a NaN between the two) as the readings come and when the plot is drawn anew.
+    void gapBreaksTheLine()
+    {
+        StoredHistory history;
+        const std::int64_t now = millisecondsOf(std::chrono::steady_clock::now());
+        const std::int64_t wall = QDateTime::currentMSecsSinceEpoch();
+        const auto add = [&](int second, double value) {
+            history.store.add(now + second * 1000, wall + second * 1000, value);
+        };
+        for (int second = -30; second <= -17; ++second)
+            add(second, 630);
+        TrendWindow window(history, tool->boxes(), tool->window());
+        window.refresh();
+        add(-2, 800);
+        add(-1, 800);
+        add(0, 800);
+        const auto plotted = [&window] {
+            QList<double> values;
+            for (const QCPGraphData &point : *window.plot->graph(0)->data())
+                values << point.value;
+            return values;
+        };
+        const auto expectBroken = [&] {
+            const QList<double> values = plotted();
+            QCOMPARE(values.size(), 14 + 1 + 3);
+            QCOMPARE(values.count(630.0), 14);
+            QVERIFY(std::isnan(values[14]));
+            QCOMPARE(values.mid(15), QList<double>(3, 800.0));
+        };
+        window.refresh();
+        expectBroken();
+        window.spanChoice->setCurrentIndex(window.spanChoice->findText(QStringLiteral("全部")));
+        expectBroken();
+        // The pointer over the gap finds a reading, never the break.
+        window.resize(800, 600);
+        window.plot->replot();
+        window.plot->xAxis->setRange(plotKeyOf(now - 30'000), plotKeyOf(now));
+        const QPointF overTheGap(window.plot->xAxis->coordToPixel(plotKeyOf(now - 9'600)), 50);
+        QMouseEvent move(QEvent::MouseMove, overTheGap, window.plot->mapToGlobal(overTheGap), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window.plot, &move);
+        QVERIFY2(window.cursorValue->text().endsWith(QStringLiteral("  630 ppm")), qPrintable(window.cursorValue->text()));
+        // Readings a second apart with some jitter: one line.
+        for (int i = 1; i <= 20; ++i)
+            add(i, 800 + i % 3);
+        window.refresh();
+        const QList<double> values = plotted();
+        QCOMPARE(values.size(), 14 + 1 + 3 + 20);
+        QCOMPARE(std::ranges::count_if(values, [](double value) { return std::isnan(value); }), 1);
     }
 
     void exportOfThePlot()
