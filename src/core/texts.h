@@ -215,6 +215,9 @@ inline constexpr char kStabilityFigure[] = "状态";
 // %1 how long the readings have been stable.
 inline constexpr char kStable[] = "稳定 %1";
 inline constexpr char kNotStable[] = "未稳定";
+inline constexpr char kNotStableNoReading[] = "未稳定（无新读数）";
+// %1 how long no reading has come.
+inline constexpr char kNoNewReading[] = "无新读数 已 %1";
 inline constexpr char kSeconds[] = "%1秒";
 inline constexpr char kMinutesSeconds[] = "%1分%2秒";
 inline constexpr char kHoursMinutes[] = "%1时%2分";

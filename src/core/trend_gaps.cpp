@@ -31,4 +31,23 @@ bool GapFinder::next(std::int64_t ms)
     return gap;
 }
 
+std::chrono::milliseconds gapLimitAtTheNewest(const std::deque<TrendSample> &samples)
+{
+    GapFinder finder;
+    const std::size_t fed = std::min(samples.size(), GapFinder::kSpacingsKept + 1);
+    for (auto sample = samples.end() - static_cast<std::ptrdiff_t>(fed); sample != samples.end(); ++sample)
+        finder.next(sample->ms);
+    return finder.limit();
+}
+
+std::optional<std::chrono::milliseconds> noReadingFor(const TrendStore &store, std::int64_t nowMs)
+{
+    if (store.recent().empty())
+        return std::nullopt;
+    const std::chrono::milliseconds since(nowMs - store.recent().back().ms);
+    if (since <= gapLimitAtTheNewest(store.recent()))
+        return std::nullopt;
+    return since;
+}
+
 } // namespace co2

@@ -2,6 +2,8 @@
 // Where the readings stopped for a while (a stopped run, an unplugged sensor, a changed port): a
 // plot breaks its line there rather than draw a ramp across the time nothing was read.
 
+#include "core/trend_store.h"
+
 #include <chrono>
 #include <cstdint>
 #include <deque>
@@ -30,5 +32,12 @@ private:
     std::deque<std::int64_t> m_spacings;
     std::optional<std::int64_t> m_last;
 };
+
+// The gap rule at the newest readings: the longest wait after the newest that is not a gap yet.
+std::chrono::milliseconds gapLimitAtTheNewest(const std::deque<TrendSample> &samples);
+
+// How long no reading has come by nowMs (monotonic clock), once that is a gap; nothing while the
+// readings come or there are none.
+std::optional<std::chrono::milliseconds> noReadingFor(const TrendStore &store, std::int64_t nowMs);
 
 } // namespace co2

@@ -36,7 +36,8 @@ struct Stability {
 };
 
 // Back from the newest sample through all the store holds: the samples, then the buckets, of which
-// the first beyond the spread ends the stretch as a whole.
+// the first beyond the spread ends the stretch as a whole. A gap in the readings (the rule of
+// GapFinder at the newest ones) ends it too: a time nothing was read is not a stable one.
 Stability stability(const TrendStore &store, const StabilityLimits &limits);
 
 } // namespace co2

@@ -154,6 +154,8 @@ TrendWindow::TrendWindow(ExchangeHistory &history, MessageBoxes &boxes, const QW
     m_tracer->setPen(QPen(Qt::red));
     m_tracer->setVisible(false);
     cursorValue = new QLabel(QString::fromUtf8(text::kNoCursorValue));
+    noNewReading = new QLabel;
+    noNewReading->setStyleSheet(QStringLiteral("color: #c00000"));
 
     auto *statisticsBox = new QGroupBox(QString::fromUtf8(text::kStatisticsBox));
     auto *statisticsGrid = new QGridLayout(statisticsBox);
@@ -208,14 +210,16 @@ TrendWindow::TrendWindow(ExchangeHistory &history, MessageBoxes &boxes, const QW
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(controls);
     layout->addWidget(plot, 1);
-    layout->addWidget(cursorValue);
+    auto *underThePlot = new QHBoxLayout;
+    underThePlot->addWidget(cursorValue);
+    underThePlot->addStretch();
+    underThePlot->addWidget(noNewReading);
+    layout->addLayout(underThePlot);
     layout->addLayout(figures);
 
     m_repaint.setInterval(kRepaintMs);
-    connect(&m_repaint, &QTimer::timeout, this, [this] {
-        if (m_history.changes() != m_shownChanges)
-            refresh();
-    });
+    // Whether readings came or not: the time axis moves on, and so does the time without them.
+    connect(&m_repaint, &QTimer::timeout, this, &TrendWindow::refresh);
     connect(spanChoice, &QComboBox::currentIndexChanged, this, [this] {
         rebuildPlot();
         refresh();
@@ -258,7 +262,6 @@ std::int64_t TrendWindow::wallMsAt(std::int64_t ms) const
 
 void TrendWindow::refresh()
 {
-    m_shownChanges = m_history.changes();
     const std::int64_t now = nowMs();
     extendPlot();
     const TrendStore &store = m_history.trend();
@@ -353,11 +356,14 @@ void TrendWindow::updateFigures(std::int64_t now)
         for (QLabel *label : {minimum, maximum, mean, deviation, slope})
             label->setText(QString::fromUtf8(text::kNoFigure));
     }
-    // The readings' verdict, not the span's.
+    // The readings' verdict, not the span's; never stable while they fail to come.
+    const auto noReading = noReadingFor(store, now);
+    noNewReading->setText(noReading ? QString::fromUtf8(text::kNoNewReading).arg(duration(*noReading)) : QString());
     const Stability state = stability(store, stabilityLimits());
-    stabilityState->setText(store.recent().empty() ? QString::fromUtf8(text::kNoFigure)
-                            : state.stable         ? QString::fromUtf8(text::kStable).arg(duration(state.within))
-                                                   : QString::fromUtf8(text::kNotStable));
+    stabilityState->setText(store.recent().empty()  ? QString::fromUtf8(text::kNoFigure)
+                            : noReading             ? QString::fromUtf8(text::kNotStableNoReading)
+                            : state.stable          ? QString::fromUtf8(text::kStable).arg(duration(state.within))
+                                                    : QString::fromUtf8(text::kNotStable));
 
     const LinkQuality &quality = m_history.quality();
     const auto share = [&quality](std::uint64_t count) {

@@ -2,7 +2,7 @@
 // "趋势与统计": the CO2 concentration over time with the value under the cursor, the statistics
 // of the chosen span with the stability verdict, and the link's quality. It only reads what the
 // exchange monitor gathered (its history), spaced by the monotonic clock and labelled by the wall
-// clock; it repaints at most once a second while shown, when the history changed.
+// clock; it repaints once a second while shown, its time axis moving on when no reading comes.
 
 #include "core/exchange_observer.h"
 #include "core/trend_gaps.h"
@@ -49,6 +49,7 @@ public:
     QPushButton *clearButton, *exportButton;
     QCustomPlot *plot;
     QLabel *cursorValue;
+    QLabel *noNewReading; // since when no reading has come, once that is a gap; else empty
     QLabel *minimum, *maximum, *mean, *deviation, *slope, *stabilityState;
     QDoubleSpinBox *spreadLimit, *slopeLimit;
     QSpinBox *stableSeconds;
@@ -80,7 +81,6 @@ private:
     QCPItemTracer *m_tracer = nullptr;
     GapFinder m_gaps; // over the points plotted
     QTimer m_repaint;
-    std::uint64_t m_shownChanges = 0; // the history's count of changes when last refreshed
     std::size_t m_plottedBuckets = 0;
     std::uint64_t m_plottedSamples = 0;
 };

@@ -253,6 +253,37 @@ private slots:
         QVERIFY(store.recent().empty() && store.older().empty());
     }
 
+    // Readings at 400 every second for 90 s up to `pauseSeconds` before now: how long no reading
+    // has come, and whether the stretch of the verdict runs back across a pause of that length.
+    void pauseInTheReadings_data()
+    {
+        QTest::addColumn<int>("pauseSeconds");
+        QTest::addColumn<int>("noReadingSeconds"); // -1: the readings come
+        QTest::addColumn<int>("withinSeconds");    // after one more reading now
+
+        QTest::newRow("a reading due") << 1 << -1 << 91;
+        QTest::newRow("three intervals late: not yet") << 3 << -1 << 93;
+        QTest::newRow("four") << 4 << 4 << 0;
+        QTest::newRow("five minutes") << 300 << 300 << 0;
+    }
+    void pauseInTheReadings()
+    {
+        QFETCH(int, pauseSeconds);
+        QFETCH(int, noReadingSeconds);
+        QFETCH(int, withinSeconds);
+        const std::int64_t now = kStart + (90 + pauseSeconds) * 1000;
+        TrendStore store = storeOf(constant(91));
+        const auto since = noReadingFor(store, now);
+        QCOMPARE(since.has_value(), noReadingSeconds >= 0);
+        if (since)
+            QCOMPARE(*since, std::chrono::seconds(noReadingSeconds));
+        store.add(now, now + kWallAhead, 400);
+        const Stability verdict = stability(store, {});
+        QCOMPARE(verdict.within, std::chrono::seconds(withinSeconds));
+        QCOMPARE(verdict.stable, withinSeconds >= 60);
+        QVERIFY(!noReadingFor(TrendStore{}, now));
+    }
+
     // The readings spaced as given (ms between one and the next): the spacings that are gaps.
     void gapsInTheReadings_data()
     {

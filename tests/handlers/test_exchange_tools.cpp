@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QGroupBox>
@@ -63,6 +64,12 @@ QByteArray replyOf(int ppm)
 std::span<const std::uint8_t> bytesOf(const QByteArray &bytes)
 {
     return {reinterpret_cast<const std::uint8_t *>(bytes.constData()), static_cast<std::size_t>(bytes.size())};
+}
+
+void saveScreenshot(QWidget &widget, const QString &name)
+{
+    QVERIFY(QDir().mkpath(QStringLiteral(CO2_SCREENSHOT_DIR)));
+    QVERIFY(widget.grab().save(QStringLiteral(CO2_SCREENSHOT_DIR "/") + name + QStringLiteral(".png")));
 }
 
 double plotKeyOf(std::int64_t ms)
@@ -702,6 +709,7 @@ private slots:
                          Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(window.plot, &move);
         QVERIFY2(window.cursorValue->text().endsWith(QStringLiteral("  630 ppm")), qPrintable(window.cursorValue->text()));
+        saveScreenshot(window, QStringLiteral("trend-gap"));
         // Readings a second apart with some jitter: one line.
         for (int i = 1; i <= 20; ++i)
             add(i, 800 + i % 3);
@@ -709,6 +717,33 @@ private slots:
         const QList<double> values = plotted();
         QCOMPARE(values.size(), 14 + 1 + 3 + 20);
         QCOMPARE(std::ranges::count_if(values, [](double value) { return std::isnan(value); }), 1);
+    }
+
+    // Ten minutes of readings at 400 that stopped five minutes ago: the window says so, is not
+    // stable and its time axis moves on; a reading that comes again ends it.
+    void readingsThatStopped()
+    {
+        StoredHistory history;
+        const std::int64_t now = millisecondsOf(std::chrono::steady_clock::now());
+        const std::int64_t wall = QDateTime::currentMSecsSinceEpoch();
+        for (int second = -900; second <= -300; ++second)
+            history.store.add(now + second * 1000, wall + second * 1000, 400);
+        TrendWindow window(history, tool->boxes(), tool->window());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(window.noNewReading->text(), QStringLiteral("无新读数 已 5分00秒"));
+        QCOMPARE(window.stabilityState->text(), QStringLiteral("未稳定（无新读数）"));
+        QCOMPARE(window.maximum->text(), QStringLiteral("—")); // nothing in the last 5 minutes
+        const double right = window.plot->xAxis->range().upper;
+        QVERIFY(right >= plotKeyOf(now));
+        QTRY_VERIFY(window.plot->xAxis->range().upper > right + 0.5);
+        window.spanChoice->setCurrentIndex(window.spanChoice->findText(QStringLiteral("15 分钟")));
+        saveScreenshot(window, QStringLiteral("trend-readings-stopped"));
+
+        history.store.add(now + 1000, wall + 1000, 400);
+        window.refresh();
+        QCOMPARE(window.noNewReading->text(), QString());
+        QCOMPARE(window.stabilityState->text(), QStringLiteral("未稳定"));
     }
 
     void exportOfThePlot()
