@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -29,6 +30,10 @@ namespace {
 
 constexpr int kRepaintMs = 1000; // a trend over minutes; the main window shows every reading at once
 constexpr double kMinimumValueRange = 10.0; // ppm: a steady reading does not fill the plot with noise
+// Readings in view fewer than one for this many pixels are marked each: a single one, or one
+// between gaps, is otherwise no line at all.
+constexpr int kPixelsPerMarkedReading = 8;
+constexpr double kMarkerSize = 5;
 
 constexpr std::int64_t kSpanMinutes[] = {1, 5, 15, 60, 0}; // 0: everything
 constexpr int kDefaultSpan = 1;
@@ -234,6 +239,9 @@ TrendWindow::TrendWindow(ExchangeHistory &history, MessageBoxes &boxes, const QW
     });
     connect(exportButton, &QPushButton::clicked, this, &TrendWindow::chooseExportFile);
     connect(plot, &QCustomPlot::mouseMove, this, [this](QMouseEvent *event) { showValueAt(event->position().x()); });
+    plot->installEventFilter(this);
+    auto *closeShortcut = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(closeShortcut, &QShortcut::activated, this, &QWidget::close);
     resize(minimumSizeHint().expandedTo(QSize(800, 600)));
 }
 
@@ -284,8 +292,29 @@ void TrendWindow::refresh()
         const double half = std::max(values.size(), kMinimumValueRange) / 2 * 1.1;
         plot->yAxis->setRange(centre - half, centre + half);
     }
+    markSparseReadings();
     plot->replot(QCustomPlot::rpQueuedReplot);
     updateFigures(now);
+}
+
+void TrendWindow::markSparseReadings()
+{
+    const auto data = m_graph->data();
+    const QCPRange shown = plot->xAxis->range();
+    const auto readings = std::count_if(data->findBegin(shown.lower, false), data->findEnd(shown.upper, false),
+                                        [](const QCPGraphData &point) { return !std::isnan(point.value); });
+    const bool sparse = readings * kPixelsPerMarkedReading <= plot->width();
+    m_graph->setScatterStyle(sparse ? QCPScatterStyle(QCPScatterStyle::ssDisc, kMarkerSize)
+                                    : QCPScatterStyle(QCPScatterStyle::ssNone));
+}
+
+bool TrendWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == plot && event->type() == QEvent::Leave) {
+        hideTracer();
+        plot->replot(QCustomPlot::rpQueuedReplot);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TrendWindow::rebuildPlot()

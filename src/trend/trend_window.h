@@ -61,6 +61,8 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    // The value under the pointer goes when the pointer leaves the plot.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void rebuildPlot();
@@ -68,6 +70,8 @@ private:
     // Appends the reading at ms, after a break of the line (a NaN) when a gap lies before it.
     void appendPoint(QVector<QCPGraphData> &points, std::int64_t ms, double value);
     void updateFigures(std::int64_t nowMs);
+    // Markers on the readings in view while they are sparse.
+    void markSparseReadings();
     void showValueAt(double pixelX);
     void hideTracer();
     void chooseExportFile();

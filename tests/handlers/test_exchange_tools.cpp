@@ -746,6 +746,55 @@ private slots:
         QCOMPARE(window.stabilityState->text(), QStringLiteral("未稳定"));
     }
 
+    // Readings over the last five minutes, shown in a window 800 pixels wide: marked while sparse.
+    void sparseReadingsAreMarked_data()
+    {
+        QTest::addColumn<int>("readings");
+        QTest::addColumn<int>("everySeconds");
+        QTest::addColumn<bool>("marked");
+        QTest::newRow("a single reading") << 1 << 1 << true;
+        QTest::newRow("one every 10 s") << 30 << 10 << true;
+        QTest::newRow("one a second") << 300 << 1 << false;
+    }
+    void sparseReadingsAreMarked()
+    {
+        QFETCH(int, readings);
+        QFETCH(int, everySeconds);
+        QFETCH(bool, marked);
+        StoredHistory history;
+        const std::int64_t now = millisecondsOf(std::chrono::steady_clock::now());
+        const std::int64_t wall = QDateTime::currentMSecsSinceEpoch();
+        for (int i = readings - 1; i >= 0; --i)
+            history.store.add(now - i * everySeconds * 1000, wall - i * everySeconds * 1000, 400);
+        TrendWindow window(history, tool->boxes(), tool->window());
+        window.resize(800, 600);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(window.plot->graph(0)->scatterStyle().shape() != QCPScatterStyle::ssNone, marked);
+    }
+
+    // The value under the pointer, gone when the pointer leaves the plot; Esc closes the window.
+    void pointerLeavesAndEscCloses()
+    {
+        StoredHistory history;
+        const std::int64_t now = millisecondsOf(std::chrono::steady_clock::now());
+        history.store.add(now, QDateTime::currentMSecsSinceEpoch(), 512);
+        TrendWindow window(history, tool->boxes(), tool->window());
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        const QPointF centre = window.plot->rect().center();
+        QMouseEvent move(QEvent::MouseMove, centre, window.plot->mapToGlobal(centre), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(window.plot, &move);
+        QVERIFY(window.cursorValue->text().endsWith(QStringLiteral("  512 ppm")));
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(window.plot, &leave);
+        QCOMPARE(window.cursorValue->text(), QStringLiteral("光标处：—"));
+        QTest::keyClick(&window, Qt::Key_Escape);
+        QVERIFY(!window.isVisible());
+    }
+
     void exportOfThePlot()
     {
         measure(kReply);
