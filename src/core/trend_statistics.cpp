@@ -85,8 +85,10 @@ Stability stability(const TrendStore &store, const StabilityLimits &limits)
     }
     Stability result;
     result.within = std::chrono::milliseconds(samples.back().ms - oldestMs);
-    const double slope = moments.slope().value_or(0.0) * kSecondsPerMinute;
-    result.stable = result.within >= limits.minimumTime && std::abs(slope) <= limits.maxSlopePerMinute * (1 + kSlopeTolerance);
+    result.spread = high - low;
+    result.slopePerMinute = moments.slope().value_or(0.0) * kSecondsPerMinute;
+    result.stable = result.within >= limits.minimumTime
+        && std::abs(result.slopePerMinute) <= limits.maxSlopePerMinute * (1 + kSlopeTolerance);
     return result;
 }
 

@@ -33,6 +33,9 @@ struct Stability {
     bool stable = false;
     // How long the newest samples have stayed within maxSpread (newest minus oldest of them).
     std::chrono::milliseconds within{0};
+    // Of that stretch: maximum - minimum, and the least-squares slope (0 for a single sample).
+    double spread = 0;
+    double slopePerMinute = 0;
 };
 
 // Back from the newest sample through all the store holds: the samples, then the buckets, of which

@@ -170,6 +170,7 @@ TrendWindow::TrendWindow(ExchangeHistory &history, MessageBoxes &boxes, const QW
     deviation = figure(statisticsGrid, 3, 0, QString::fromUtf8(text::kDeviationFigure));
     slope = figure(statisticsGrid, 4, 0, QString::fromUtf8(text::kSlopeFigure));
     stabilityState = figure(statisticsGrid, 5, 0, QString::fromUtf8(text::kStabilityFigure));
+    stabilityBasis = figure(statisticsGrid, 6, 0, QString::fromUtf8(text::kStabilityBasisFigure));
     const StabilityLimits defaults;
     spreadLimit = new QDoubleSpinBox;
     spreadLimit->setRange(0.1, 10000);
@@ -185,12 +186,12 @@ TrendWindow::TrendWindow(ExchangeHistory &history, MessageBoxes &boxes, const QW
     stableSeconds->setRange(1, 3600);
     stableSeconds->setValue(static_cast<int>(defaults.minimumTime.count()));
     stableSeconds->setSuffix(QString::fromUtf8(text::kSecondsSuffix));
-    statisticsGrid->addWidget(new QLabel(QString::fromUtf8(text::kSpreadLimitLabel)), 6, 0);
-    statisticsGrid->addWidget(spreadLimit, 6, 1);
-    statisticsGrid->addWidget(new QLabel(QString::fromUtf8(text::kSlopeLimitLabel)), 7, 0);
-    statisticsGrid->addWidget(slopeLimit, 7, 1);
-    statisticsGrid->addWidget(new QLabel(QString::fromUtf8(text::kStableTimeLabel)), 8, 0);
-    statisticsGrid->addWidget(stableSeconds, 8, 1);
+    statisticsGrid->addWidget(new QLabel(QString::fromUtf8(text::kSpreadLimitLabel)), 7, 0);
+    statisticsGrid->addWidget(spreadLimit, 7, 1);
+    statisticsGrid->addWidget(new QLabel(QString::fromUtf8(text::kSlopeLimitLabel)), 8, 0);
+    statisticsGrid->addWidget(slopeLimit, 8, 1);
+    statisticsGrid->addWidget(new QLabel(QString::fromUtf8(text::kStableTimeLabel)), 9, 0);
+    statisticsGrid->addWidget(stableSeconds, 9, 1);
 
     auto *linkBox = new QGroupBox(QString::fromUtf8(text::kLinkBox));
     auto *linkGrid = new QGridLayout(linkBox);
@@ -393,6 +394,11 @@ void TrendWindow::updateFigures(std::int64_t now)
                             : noReading             ? QString::fromUtf8(text::kNotStableNoReading)
                             : state.stable          ? QString::fromUtf8(text::kStable).arg(duration(state.within))
                                                     : QString::fromUtf8(text::kNotStable));
+    stabilityBasis->setText(store.recent().empty()
+                                ? QString::fromUtf8(text::kNoFigure)
+                                : QString::fromUtf8(text::kStabilityBasis)
+                                      .arg(duration(state.within), ppm(state.spread, 0),
+                                           QStringLiteral("%1 ppm/min").arg(state.slopePerMinute, 0, 'f', 2)));
 
     const LinkQuality &quality = m_history.quality();
     const auto share = [&quality](std::uint64_t count) {

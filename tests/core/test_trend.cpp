@@ -253,6 +253,20 @@ private slots:
         QVERIFY(store.recent().empty() && store.older().empty());
     }
 
+    // The verdict's own figures: of the stretch it judged, not of a span.
+    void figuresOfTheVerdict()
+    {
+        const Stability rising = stability(storeOf(ramp(121, 8.0)), {}); // 16 ppm over two minutes
+        QVERIFY(near(rising.spread, 16.0));
+        QVERIFY(near(rising.slopePerMinute, 8.0));
+        const Stability afterAStep = stability(storeOf(constant(40, 600) + constant(70, 401)), {});
+        QCOMPARE(afterAStep.spread, 0.0);
+        QCOMPARE(afterAStep.slopePerMinute, 0.0);
+        const Stability single = stability(storeOf({400}), {});
+        QCOMPARE(single.spread, 0.0);
+        QCOMPARE(single.slopePerMinute, 0.0);
+    }
+
     // Readings at 400 every second for 90 s up to `pauseSeconds` before now: how long no reading
     // has come, and whether the stretch of the verdict runs back across a pause of that length.
     void pauseInTheReadings_data()

@@ -66,10 +66,12 @@ std::span<const std::uint8_t> bytesOf(const QByteArray &bytes)
     return {reinterpret_cast<const std::uint8_t *>(bytes.constData()), static_cast<std::size_t>(bytes.size())};
 }
 
-void saveScreenshot(QWidget &widget, const QString &name)
+// With the plot drawn now rather than at its queued replot.
+void saveScreenshot(TrendWindow &window, const QString &name)
 {
+    window.plot->replot();
     QVERIFY(QDir().mkpath(QStringLiteral(CO2_SCREENSHOT_DIR)));
-    QVERIFY(widget.grab().save(QStringLiteral(CO2_SCREENSHOT_DIR "/") + name + QStringLiteral(".png")));
+    QVERIFY(window.grab().save(QStringLiteral(CO2_SCREENSHOT_DIR "/") + name + QStringLiteral(".png")));
 }
 
 double plotKeyOf(std::int64_t ms)
@@ -624,6 +626,17 @@ private slots:
         window.refresh();
         QCOMPARE(window.maximum->text(), maximum);
         QCOMPARE(window.stabilityState->text(), QStringLiteral("稳定 5分00秒"));
+        QCOMPARE(window.stabilityBasis->text(), QStringLiteral("最近 5分00秒：波动 0 ppm，斜率 0.00 ppm/min"));
+    }
+
+    // Which figures are of the span chosen, which of the verdict, and what the response times are.
+    void captionsOfTheFigures()
+    {
+        QStringList captions;
+        for (const QLabel *label : trend().findChildren<QLabel *>())
+            captions << label->text();
+        for (const char *caption : {"斜率（所选范围）", "状态（最新读数）", "判定依据", "响应时间(ms)\n最小 / 中位数 / P99 / 最大"})
+            QVERIFY2(captions.contains(QString::fromUtf8(caption)), caption);
     }
 
     // Readings over five minutes of the monotonic clock the send sequences report, all taken
