@@ -199,6 +199,9 @@ inline constexpr char kSpanMinutes[] = "%1 分钟";
 inline constexpr char kSpanEverything[] = "全部";
 inline constexpr char kClearButton[] = "清除";
 inline constexpr char kExportButton[] = "导出PNG…";
+// 清除 asks first: it takes the readings and the link's quality gathered so far, for good.
+inline constexpr char kClearQuestion[] = "清除全部读数和通信质量统计？此操作无法撤销。";
+inline constexpr char kKeepButton[] = "取消";
 inline constexpr char kConcentrationAxis[] = "二氧化碳浓度 (ppm)";
 // A figure, or the value under the cursor, while there is none.
 inline constexpr char kNoFigure[] = "—";

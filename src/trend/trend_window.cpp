@@ -15,6 +15,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QShortcut>
 #include <QSpinBox>
@@ -234,6 +235,8 @@ TrendWindow::TrendWindow(ExchangeHistory &history, MessageBoxes &boxes, const QW
         connect(limit, &QDoubleSpinBox::valueChanged, this, &TrendWindow::refresh);
     connect(stableSeconds, &QSpinBox::valueChanged, this, &TrendWindow::refresh);
     connect(clearButton, &QPushButton::clicked, this, [this] {
+        if (!clearConfirmed())
+            return;
         m_history.clear();
         rebuildPlot();
         refresh();
@@ -449,6 +452,17 @@ void TrendWindow::hideTracer()
     m_tracer->setGraph(nullptr);
     m_tracer->setVisible(false);
     cursorValue->setText(QString::fromUtf8(text::kNoCursorValue));
+}
+
+bool TrendWindow::clearConfirmed()
+{
+    // The tool's boxes only inform; a question of its own, in the tool's texts, keeping by default.
+    QMessageBox question(QMessageBox::Question, QString::fromUtf8(text::kTrendTitle),
+                         QString::fromUtf8(text::kClearQuestion), QMessageBox::NoButton, this);
+    const QPushButton *clear = question.addButton(QString::fromUtf8(text::kClearButton), QMessageBox::DestructiveRole);
+    question.setDefaultButton(question.addButton(QString::fromUtf8(text::kKeepButton), QMessageBox::RejectRole));
+    question.exec();
+    return question.clickedButton() == clear;
 }
 
 bool TrendWindow::exportPng(const QString &path)

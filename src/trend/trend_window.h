@@ -76,6 +76,8 @@ private:
     void showValueAt(double pixelX);
     void hideTracer();
     void chooseExportFile();
+    // Asks before 清除 takes what was gathered.
+    bool clearConfirmed();
     // The wall clock's time at monotonic time ms, as the readings are labelled; by the clocks as
     // they are now while there are none.
     std::int64_t wallMsAt(std::int64_t ms) const;

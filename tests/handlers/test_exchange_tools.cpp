@@ -23,6 +23,7 @@
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTest>
@@ -224,6 +225,25 @@ private:
         return label->text();
     }
 
+    // Clicks 清除 and answers its question with the button named answer (Esc for none): the question.
+    QString clickClear(const QString &answer)
+    {
+        QString question;
+        QTimer::singleShot(0, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            question = box->text();
+            for (QAbstractButton *button : box->buttons()) {
+                if (button->text() == answer)
+                    return button->click();
+            }
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+        trend().clearButton->click();
+        return question;
+    }
+
     QString verdictCount(Verdict verdict) { return shown(trend().verdictCounts[static_cast<int>(verdict)]); }
 
 private slots:
@@ -323,10 +343,33 @@ private slots:
         QCOMPARE(shown(trend().maximum), QStringLiteral("400 ppm"));
         QVERIFY(shown(trend().responseTimes).count(QLatin1Char('/')) == 3);
 
-        trend().clearButton->click();
+        QCOMPARE(clickClear(QStringLiteral("清除")), QStringLiteral("清除全部读数和通信质量统计？此操作无法撤销。"));
         QCOMPARE(shown(trend().requests), QStringLiteral("0"));
         QCOMPARE(shown(trend().minimum), QStringLiteral("—"));
         QCOMPARE(tool->window().txtValue(0)->text(), QStringLiteral("400")); // the window keeps its own
+    }
+
+    // 清除 asks first; only its own answer clears.
+    void clearAsksFirst_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("requestsAfter");
+        QTest::addColumn<QString>("minimumAfter");
+        QTest::newRow("清除") << QStringLiteral("清除") << QStringLiteral("0") << QStringLiteral("—");
+        QTest::newRow("取消") << QStringLiteral("取消") << QStringLiteral("2") << QStringLiteral("400 ppm");
+        QTest::newRow("Esc") << QString() << QStringLiteral("2") << QStringLiteral("400 ppm");
+    }
+    void clearAsksFirst()
+    {
+        QFETCH(QString, answer);
+        QFETCH(QString, requestsAfter);
+        QFETCH(QString, minimumAfter);
+        measure(kReply);
+        measure(kReply);
+        QTRY_COMPARE(tool->tool.co2Tool().monitor().quality().judged(), std::uint64_t(2));
+        QCOMPARE(clickClear(answer), QStringLiteral("清除全部读数和通信质量统计？此操作无法撤销。"));
+        QCOMPARE(shown(trend().requests), requestsAfter);
+        QCOMPARE(shown(trend().minimum), minimumAfter);
     }
 
     void sessionLogHasOneRowPerExchange()
