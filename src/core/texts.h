@@ -202,6 +202,9 @@ inline constexpr char kSpanMinutes[] = "%1 分钟";
 inline constexpr char kSpanEverything[] = "全部";
 inline constexpr char kClearButton[] = "清除";
 inline constexpr char kExportButton[] = "导出PNG…";
+// 清除 asks first: it takes the readings and the link's quality gathered so far, for good.
+inline constexpr char kClearQuestion[] = "清除全部读数和通信质量统计？此操作无法撤销。";
+inline constexpr char kKeepButton[] = "取消";
 inline constexpr char kConcentrationAxis[] = "二氧化碳浓度 (ppm)";
 // A figure, or the value under the cursor, while there is none.
 inline constexpr char kNoFigure[] = "—";
@@ -213,11 +216,18 @@ inline constexpr char kMinimumFigure[] = "最小值";
 inline constexpr char kMaximumFigure[] = "最大值";
 inline constexpr char kMeanFigure[] = "平均值";
 inline constexpr char kDeviationFigure[] = "标准差";
-inline constexpr char kSlopeFigure[] = "斜率";
-inline constexpr char kStabilityFigure[] = "状态";
+inline constexpr char kSlopeFigure[] = "斜率（所选范围）";
+// The verdict is of the newest readings whatever the span: its own figures beside it.
+inline constexpr char kStabilityFigure[] = "状态（最新读数）";
+inline constexpr char kStabilityBasisFigure[] = "判定依据";
+// %1 how long the stretch the verdict judged lasts, %2 its spread, %3 its slope.
+inline constexpr char kStabilityBasis[] = "最近 %1：波动 %2，斜率 %3";
 // %1 how long the readings have been stable.
 inline constexpr char kStable[] = "稳定 %1";
 inline constexpr char kNotStable[] = "未稳定";
+inline constexpr char kNotStableNoReading[] = "未稳定（无新读数）";
+// %1 how long no reading has come.
+inline constexpr char kNoNewReading[] = "无新读数 已 %1";
 inline constexpr char kSeconds[] = "%1秒";
 inline constexpr char kMinutesSeconds[] = "%1分%2秒";
 inline constexpr char kHoursMinutes[] = "%1时%2分";
@@ -233,7 +243,7 @@ inline constexpr char kExceptionFigure[] = "异常回复";
 inline constexpr char kBrokenFigure[] = "损坏回复";
 inline constexpr char kUnansweredFigure[] = "无回复";
 inline constexpr char kLateFigure[] = "迟到回复";
-inline constexpr char kResponseTimeFigure[] = "响应时间(ms)";
+inline constexpr char kResponseTimeFigure[] = "响应时间(ms)\n最小 / 中位数 / P99 / 最大";
 inline constexpr char kResponseTimeTip[] = "最小 / 中位数 / P99 / 最大：从请求发出到收齐回复";
 inline constexpr char kExportTitle[] = "导出趋势图";
 inline constexpr char kExportFileName[] = "趋势.png";

@@ -1,5 +1,7 @@
 #include "core/trend_statistics.h"
 
+#include "core/trend_gaps.h"
+
 #include <algorithm>
 #include <cmath>
 #include <iterator>
@@ -64,12 +66,18 @@ Stability stability(const TrendStore &store, const StabilityLimits &limits)
         high = newHigh;
         return true;
     };
+    // Only readings that came count: the stretch ends at a gap in them.
+    const std::int64_t gapLimitMs = gapLimitAtTheNewest(samples).count();
+    const auto follows = [gapLimitMs](std::int64_t ms, std::int64_t laterMs) { return laterMs - ms <= gapLimitMs; };
     auto sample = std::next(samples.rbegin());
-    for (; sample != samples.rend() && widen(sample->value, sample->value); ++sample)
+    for (; sample != samples.rend() && follows(sample->ms, std::prev(sample)->ms)
+         && widen(sample->value, sample->value);
+         ++sample)
         moments.add(store.secondsOf(sample->ms), sample->value);
     std::int64_t oldestMs = std::prev(sample)->ms;
     if (sample == samples.rend()) {
-        for (auto bucket = store.older().rbegin(); bucket != store.older().rend() && widen(bucket->min, bucket->max);
+        for (auto bucket = store.older().rbegin();
+             bucket != store.older().rend() && follows(bucket->lastMs, oldestMs) && widen(bucket->min, bucket->max);
              ++bucket) {
             moments.merge(bucket->moments);
             oldestMs = bucket->firstMs;
@@ -77,8 +85,10 @@ Stability stability(const TrendStore &store, const StabilityLimits &limits)
     }
     Stability result;
     result.within = std::chrono::milliseconds(samples.back().ms - oldestMs);
-    const double slope = moments.slope().value_or(0.0) * kSecondsPerMinute;
-    result.stable = result.within >= limits.minimumTime && std::abs(slope) <= limits.maxSlopePerMinute * (1 + kSlopeTolerance);
+    result.spread = high - low;
+    result.slopePerMinute = moments.slope().value_or(0.0) * kSecondsPerMinute;
+    result.stable = result.within >= limits.minimumTime
+        && std::abs(result.slopePerMinute) <= limits.maxSlopePerMinute * (1 + kSlopeTolerance);
     return result;
 }
 

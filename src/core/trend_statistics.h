@@ -33,10 +33,14 @@ struct Stability {
     bool stable = false;
     // How long the newest samples have stayed within maxSpread (newest minus oldest of them).
     std::chrono::milliseconds within{0};
+    // Of that stretch: maximum - minimum, and the least-squares slope (0 for a single sample).
+    double spread = 0;
+    double slopePerMinute = 0;
 };
 
 // Back from the newest sample through all the store holds: the samples, then the buckets, of which
-// the first beyond the spread ends the stretch as a whole.
+// the first beyond the spread ends the stretch as a whole. A gap in the readings (the rule of
+// GapFinder at the newest ones) ends it too: a time nothing was read is not a stable one.
 Stability stability(const TrendStore &store, const StabilityLimits &limits);
 
 } // namespace co2

@@ -16,7 +16,9 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -30,6 +32,10 @@ namespace {
 
 constexpr int kRepaintMs = 1000; // a trend over minutes; the main window shows every reading at once
 constexpr double kMinimumValueRange = 10.0; // ppm: a steady reading does not fill the plot with noise
+// Readings in view fewer than one for this many pixels are marked each: a single one, or one
+// between gaps, is otherwise no line at all.
+constexpr int kPixelsPerMarkedReading = 8;
+constexpr double kMarkerSize = 5;
 
 constexpr std::int64_t kSpanMinutes[] = {1, 5, 15, 60, 0}; // 0: everything
 constexpr int kDefaultSpan = 1;
@@ -155,6 +161,8 @@ TrendWindow::TrendWindow(ExchangeHistory &history, MessageBoxes &boxes, const QW
     m_tracer->setPen(QPen(Qt::red));
     m_tracer->setVisible(false);
     cursorValue = new QLabel(QString::fromUtf8(text::kNoCursorValue));
+    noNewReading = new QLabel;
+    noNewReading->setStyleSheet(QStringLiteral("color: #c00000"));
 
     auto *statisticsBox = new QGroupBox(QString::fromUtf8(text::kStatisticsBox));
     auto *statisticsGrid = new QGridLayout(statisticsBox);
@@ -164,6 +172,7 @@ TrendWindow::TrendWindow(ExchangeHistory &history, MessageBoxes &boxes, const QW
     deviation = figure(statisticsGrid, 3, 0, QString::fromUtf8(text::kDeviationFigure));
     slope = figure(statisticsGrid, 4, 0, QString::fromUtf8(text::kSlopeFigure));
     stabilityState = figure(statisticsGrid, 5, 0, QString::fromUtf8(text::kStabilityFigure));
+    stabilityBasis = figure(statisticsGrid, 6, 0, QString::fromUtf8(text::kStabilityBasisFigure));
     const StabilityLimits defaults;
     spreadLimit = new QDoubleSpinBox;
     spreadLimit->setRange(0.1, 10000);
@@ -179,12 +188,12 @@ TrendWindow::TrendWindow(ExchangeHistory &history, MessageBoxes &boxes, const QW
     stableSeconds->setRange(1, 3600);
     stableSeconds->setValue(static_cast<int>(defaults.minimumTime.count()));
     stableSeconds->setSuffix(QString::fromUtf8(text::kSecondsSuffix));
-    statisticsGrid->addWidget(new QLabel(QString::fromUtf8(text::kSpreadLimitLabel)), 6, 0);
-    statisticsGrid->addWidget(spreadLimit, 6, 1);
-    statisticsGrid->addWidget(new QLabel(QString::fromUtf8(text::kSlopeLimitLabel)), 7, 0);
-    statisticsGrid->addWidget(slopeLimit, 7, 1);
-    statisticsGrid->addWidget(new QLabel(QString::fromUtf8(text::kStableTimeLabel)), 8, 0);
-    statisticsGrid->addWidget(stableSeconds, 8, 1);
+    statisticsGrid->addWidget(new QLabel(QString::fromUtf8(text::kSpreadLimitLabel)), 7, 0);
+    statisticsGrid->addWidget(spreadLimit, 7, 1);
+    statisticsGrid->addWidget(new QLabel(QString::fromUtf8(text::kSlopeLimitLabel)), 8, 0);
+    statisticsGrid->addWidget(slopeLimit, 8, 1);
+    statisticsGrid->addWidget(new QLabel(QString::fromUtf8(text::kStableTimeLabel)), 9, 0);
+    statisticsGrid->addWidget(stableSeconds, 9, 1);
 
     auto *linkBox = new QGroupBox(QString::fromUtf8(text::kLinkBox));
     auto *linkGrid = new QGridLayout(linkBox);
@@ -209,14 +218,16 @@ TrendWindow::TrendWindow(ExchangeHistory &history, MessageBoxes &boxes, const QW
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(controls);
     layout->addWidget(plot, 1);
-    layout->addWidget(cursorValue);
+    auto *underThePlot = new QHBoxLayout;
+    underThePlot->addWidget(cursorValue);
+    underThePlot->addStretch();
+    underThePlot->addWidget(noNewReading);
+    layout->addLayout(underThePlot);
     layout->addLayout(figures);
 
     m_repaint.setInterval(kRepaintMs);
-    connect(&m_repaint, &QTimer::timeout, this, [this] {
-        if (m_history.changes() != m_shownChanges)
-            refresh();
-    });
+    // Whether readings came or not: the time axis moves on, and so does the time without them.
+    connect(&m_repaint, &QTimer::timeout, this, &TrendWindow::refresh);
     connect(spanChoice, &QComboBox::currentIndexChanged, this, [this] {
         rebuildPlot();
         refresh();
@@ -225,12 +236,17 @@ TrendWindow::TrendWindow(ExchangeHistory &history, MessageBoxes &boxes, const QW
         connect(limit, &QDoubleSpinBox::valueChanged, this, &TrendWindow::refresh);
     connect(stableSeconds, &QSpinBox::valueChanged, this, &TrendWindow::refresh);
     connect(clearButton, &QPushButton::clicked, this, [this] {
+        if (!clearConfirmed())
+            return;
         m_history.clear();
         rebuildPlot();
         refresh();
     });
     connect(exportButton, &QPushButton::clicked, this, &TrendWindow::chooseExportFile);
     connect(plot, &QCustomPlot::mouseMove, this, [this](QMouseEvent *event) { showValueAt(event->position().x()); });
+    plot->installEventFilter(this);
+    auto *closeShortcut = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(closeShortcut, &QShortcut::activated, this, &QWidget::close);
     resize(minimumSizeHint().expandedTo(QSize(800, 600)));
 }
 
@@ -259,7 +275,6 @@ std::int64_t TrendWindow::wallMsAt(std::int64_t ms) const
 
 void TrendWindow::refresh()
 {
-    m_shownChanges = m_history.changes();
     const std::int64_t now = nowMs();
     extendPlot();
     const TrendStore &store = m_history.trend();
@@ -282,8 +297,29 @@ void TrendWindow::refresh()
         const double half = std::max(values.size(), kMinimumValueRange) / 2 * 1.1;
         plot->yAxis->setRange(centre - half, centre + half);
     }
+    markSparseReadings();
     plot->replot(QCustomPlot::rpQueuedReplot);
     updateFigures(now);
+}
+
+void TrendWindow::markSparseReadings()
+{
+    const auto data = m_graph->data();
+    const QCPRange shown = plot->xAxis->range();
+    const auto readings = std::count_if(data->findBegin(shown.lower, false), data->findEnd(shown.upper, false),
+                                        [](const QCPGraphData &point) { return !std::isnan(point.value); });
+    const bool sparse = readings * kPixelsPerMarkedReading <= plot->width();
+    m_graph->setScatterStyle(sparse ? QCPScatterStyle(QCPScatterStyle::ssDisc, kMarkerSize)
+                                    : QCPScatterStyle(QCPScatterStyle::ssNone));
+}
+
+bool TrendWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == plot && event->type() == QEvent::Leave) {
+        hideTracer();
+        plot->replot(QCustomPlot::rpQueuedReplot);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TrendWindow::rebuildPlot()
@@ -291,16 +327,17 @@ void TrendWindow::rebuildPlot()
     const TrendStore &store = m_history.trend();
     const auto from = spanStartMs(nowMs()).value_or(std::numeric_limits<std::int64_t>::min());
     QVector<QCPGraphData> points;
+    m_gaps.reset();
     if (showsEverything()) {
         // Older data as each bucket's extremes, so that peaks stay visible at any zoom.
         for (const TrendBucket &bucket : store.older()) {
-            points.append({plotKey(bucket.firstMs), bucket.min});
-            points.append({plotKey(bucket.lastMs), bucket.max});
+            appendPoint(points, bucket.firstMs, bucket.min);
+            appendPoint(points, bucket.lastMs, bucket.max);
         }
     }
     for (const TrendSample &sample : store.recent()) {
         if (sample.ms >= from)
-            points.append({plotKey(sample.ms), sample.value});
+            appendPoint(points, sample.ms, sample.value);
     }
     m_graph->data()->set(points, true);
     if (points.isEmpty())
@@ -318,10 +355,23 @@ void TrendWindow::extendPlot()
         rebuildPlot();
         return;
     }
+    QVector<QCPGraphData> points;
     for (auto sample = store.recent().end() - static_cast<std::ptrdiff_t>(fresh); sample != store.recent().end();
          ++sample)
-        m_graph->addData(plotKey(sample->ms), sample->value);
+        appendPoint(points, sample->ms, sample->value);
+    m_graph->data()->add(points, true);
     m_plottedSamples = store.added();
+}
+
+void TrendWindow::appendPoint(QVector<QCPGraphData> &points, std::int64_t ms, double value)
+{
+    const auto previous = m_gaps.last();
+    // A bucket's one sample is its first and last point; a spacing of nothing would pull the median.
+    if (previous == ms && !points.isEmpty())
+        return points.append({plotKey(ms), value});
+    if (m_gaps.next(ms))
+        points.append({plotKey((*previous + ms) / 2), std::numeric_limits<double>::quiet_NaN()});
+    points.append({plotKey(ms), value});
 }
 
 void TrendWindow::updateFigures(std::int64_t now)
@@ -340,11 +390,19 @@ void TrendWindow::updateFigures(std::int64_t now)
         for (QLabel *label : {minimum, maximum, mean, deviation, slope})
             label->setText(QString::fromUtf8(text::kNoFigure));
     }
-    // The readings' verdict, not the span's.
+    // The readings' verdict, not the span's; never stable while they fail to come.
+    const auto noReading = noReadingFor(store, now);
+    noNewReading->setText(noReading ? QString::fromUtf8(text::kNoNewReading).arg(duration(*noReading)) : QString());
     const Stability state = stability(store, stabilityLimits());
-    stabilityState->setText(store.recent().empty() ? QString::fromUtf8(text::kNoFigure)
-                            : state.stable         ? QString::fromUtf8(text::kStable).arg(duration(state.within))
-                                                   : QString::fromUtf8(text::kNotStable));
+    stabilityState->setText(store.recent().empty()  ? QString::fromUtf8(text::kNoFigure)
+                            : noReading             ? QString::fromUtf8(text::kNotStableNoReading)
+                            : state.stable          ? QString::fromUtf8(text::kStable).arg(duration(state.within))
+                                                    : QString::fromUtf8(text::kNotStable));
+    stabilityBasis->setText(store.recent().empty()
+                                ? QString::fromUtf8(text::kNoFigure)
+                                : QString::fromUtf8(text::kStabilityBasis)
+                                      .arg(duration(state.within), ppm(state.spread, 0),
+                                           QStringLiteral("%1 ppm/min").arg(state.slopePerMinute, 0, 'f', 2)));
 
     const LinkQuality &quality = m_history.quality();
     const auto share = [&quality](std::uint64_t count) {
@@ -374,9 +432,12 @@ void TrendWindow::showValueAt(double pixelX)
         return;
     }
     const double key = plot->xAxis->pixelToCoord(pixelX);
+    // The nearest reading, never the mark of a gap beside it.
     auto nearest = data->findBegin(key, false);
     if (nearest == data->constEnd() || (nearest != data->constBegin() && key - (nearest - 1)->key < nearest->key - key))
         --nearest;
+    if (std::isnan(nearest->value))
+        nearest = key < nearest->key && nearest != data->constBegin() ? nearest - 1 : nearest + 1;
     m_tracer->setGraph(m_graph);
     m_tracer->setGraphKey(nearest->key);
     m_tracer->setVisible(true);
@@ -392,6 +453,17 @@ void TrendWindow::hideTracer()
     m_tracer->setGraph(nullptr);
     m_tracer->setVisible(false);
     cursorValue->setText(QString::fromUtf8(text::kNoCursorValue));
+}
+
+bool TrendWindow::clearConfirmed()
+{
+    // The tool's boxes only inform; a question of its own, in the tool's texts, keeping by default.
+    QMessageBox question(QMessageBox::Question, QString::fromUtf8(text::kTrendTitle),
+                         QString::fromUtf8(text::kClearQuestion), QMessageBox::NoButton, this);
+    const QPushButton *clear = question.addButton(QString::fromUtf8(text::kClearButton), QMessageBox::DestructiveRole);
+    question.setDefaultButton(question.addButton(QString::fromUtf8(text::kKeepButton), QMessageBox::RejectRole));
+    question.exec();
+    return question.clickedButton() == clear;
 }
 
 bool TrendWindow::exportPng(const QString &path)

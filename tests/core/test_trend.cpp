@@ -1,3 +1,4 @@
+#include "core/trend_gaps.h"
 #include "core/trend_statistics.h"
 #include "core/trend_store.h"
 
@@ -29,6 +30,12 @@ QList<double> ramp(int count, double slopePerMinute)
     for (int i = 0; i < count; ++i)
         values << 400.0 + slopePerMinute * i / 60.0;
     return values;
+}
+
+// count spacings of ms each.
+QList<int> spacings(int count, int ms)
+{
+    return QList<int>(count, ms);
 }
 
 QList<double> constant(int count, double value = 400.0)
@@ -244,6 +251,101 @@ private slots:
         QCOMPARE(store.recent().back().ms, kStart);
         store.clear();
         QVERIFY(store.recent().empty() && store.older().empty());
+    }
+
+    // The verdict's own figures: of the stretch it judged, not of a span.
+    void figuresOfTheVerdict()
+    {
+        const Stability rising = stability(storeOf(ramp(121, 8.0)), {}); // 16 ppm over two minutes
+        QVERIFY(near(rising.spread, 16.0));
+        QVERIFY(near(rising.slopePerMinute, 8.0));
+        const Stability afterAStep = stability(storeOf(constant(40, 600) + constant(70, 401)), {});
+        QCOMPARE(afterAStep.spread, 0.0);
+        QCOMPARE(afterAStep.slopePerMinute, 0.0);
+        const Stability single = stability(storeOf({400}), {});
+        QCOMPARE(single.spread, 0.0);
+        QCOMPARE(single.slopePerMinute, 0.0);
+    }
+
+    // Readings at 400 every second for 90 s up to `pauseSeconds` before now: how long no reading
+    // has come, and whether the stretch of the verdict runs back across a pause of that length.
+    void pauseInTheReadings_data()
+    {
+        QTest::addColumn<int>("pauseSeconds");
+        QTest::addColumn<int>("noReadingSeconds"); // -1: the readings come
+        QTest::addColumn<int>("withinSeconds");    // after one more reading now
+
+        QTest::newRow("a reading due") << 1 << -1 << 91;
+        QTest::newRow("three intervals late: not yet") << 3 << -1 << 93;
+        QTest::newRow("four") << 4 << 4 << 0;
+        QTest::newRow("five minutes") << 300 << 300 << 0;
+    }
+    void pauseInTheReadings()
+    {
+        QFETCH(int, pauseSeconds);
+        QFETCH(int, noReadingSeconds);
+        QFETCH(int, withinSeconds);
+        const std::int64_t now = kStart + (90 + pauseSeconds) * 1000;
+        TrendStore store = storeOf(constant(91));
+        const auto since = noReadingFor(store, now);
+        QCOMPARE(since.has_value(), noReadingSeconds >= 0);
+        if (since)
+            QCOMPARE(*since, std::chrono::seconds(noReadingSeconds));
+        store.add(now, now + kWallAhead, 400);
+        const Stability verdict = stability(store, {});
+        QCOMPARE(verdict.within, std::chrono::seconds(withinSeconds));
+        QCOMPARE(verdict.stable, withinSeconds >= 60);
+        QVERIFY(!noReadingFor(TrendStore{}, now));
+    }
+
+    // The readings spaced as given (ms between one and the next): the spacings that are gaps.
+    void gapsInTheReadings_data()
+    {
+        QTest::addColumn<QList<int>>("spacings");
+        QTest::addColumn<QList<int>>("gaps"); // indices into spacings
+
+        QTest::newRow("every second, then a 15 s outage")
+            << spacings(10, 1000) + QList<int>{15'000} + spacings(5, 1000) << QList<int>{10};
+        QTest::newRow("three spacings' worth is no gap yet") << spacings(10, 1000) + QList<int>{3000} << QList<int>{};
+        QTest::newRow("just beyond three is") << spacings(10, 1000) + QList<int>{3001} << QList<int>{10};
+        QTest::newRow("median, not mean: one late reply among them")
+            << spacings(5, 1000) + QList<int>{2900} + spacings(5, 1000) + QList<int>{3500} << QList<int>{11};
+        QTest::newRow("at 50 ms a pause of 2 s is no gap") << spacings(20, 50) + QList<int>{2000} << QList<int>{};
+        QTest::newRow("of 2.1 s it is") << spacings(20, 50) + QList<int>{2100} << QList<int>{20};
+        QTest::newRow("the first spacing sets the pace") << QList<int>{10'000, 10'000, 35'000} << QList<int>{2};
+        QTest::newRow("every 10 s, a missed one is no gap") << spacings(10, 10'000) + QList<int>{20'000}
+                                                             << QList<int>{};
+        // Once half the spacings kept are the new ones, the new interval sets the median.
+        QTest::newRow("polling slowed from 1 s to 10 s for good")
+            << spacings(16, 1000) + spacings(12, 10'000) << QList<int>{16, 17, 18, 19, 20, 21, 22, 23};
+    }
+    void gapsInTheReadings()
+    {
+        QFETCH(QList<int>, spacings);
+        QFETCH(QList<int>, gaps);
+        GapFinder finder;
+        std::int64_t ms = kStart;
+        QVERIFY(!finder.next(ms));
+        QList<int> found;
+        for (int i = 0; i < spacings.size(); ++i) {
+            if (finder.next(ms += spacings[i]))
+                found << i;
+        }
+        QCOMPARE(found, gaps);
+        QCOMPARE(*finder.last(), ms);
+    }
+
+    // How long a wait for the next reading is not a gap yet.
+    void limitOfTheWait()
+    {
+        GapFinder finder;
+        QCOMPARE(finder.limit(), GapFinder::kMinimumGap);
+        for (int i = 0; i < 5; ++i)
+            finder.next(kStart + i * 5000);
+        QCOMPARE(finder.limit(), 15s);
+        finder.reset();
+        QVERIFY(!finder.last());
+        QCOMPARE(finder.limit(), GapFinder::kMinimumGap);
     }
 };
 

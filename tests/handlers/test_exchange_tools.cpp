@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QGroupBox>
@@ -26,6 +27,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QMenu>
+#include <QMessageBox>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -85,6 +88,19 @@ QByteArray replyOf(int ppm)
 std::span<const std::uint8_t> bytesOf(const QByteArray &bytes)
 {
     return {reinterpret_cast<const std::uint8_t *>(bytes.constData()), static_cast<std::size_t>(bytes.size())};
+}
+
+// With the plot drawn now rather than at its queued replot.
+void saveScreenshot(TrendWindow &window, const QString &name)
+{
+    window.plot->replot();
+    QVERIFY(QDir().mkpath(QStringLiteral(CO2_SCREENSHOT_DIR)));
+    QVERIFY(window.grab().save(QStringLiteral(CO2_SCREENSHOT_DIR "/") + name + QStringLiteral(".png")));
+}
+
+double plotKeyOf(std::int64_t ms)
+{
+    return static_cast<double>(ms) / 1000.0;
 }
 
 // Readings the test lays out in time itself, without a link.
@@ -232,6 +248,25 @@ private:
         return label->text();
     }
 
+    // Clicks 清除 and answers its question with the button named answer (Esc for none): the question.
+    QString clickClear(const QString &answer)
+    {
+        QString question;
+        QTimer::singleShot(0, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            question = box->text();
+            for (QAbstractButton *button : box->buttons()) {
+                if (button->text() == answer)
+                    return button->click();
+            }
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+        trend().clearButton->click();
+        return question;
+    }
+
     QString verdictCount(Verdict verdict) { return shown(trend().verdictCounts[static_cast<int>(verdict)]); }
 
 private slots:
@@ -376,10 +411,33 @@ private slots:
         QCOMPARE(shown(trend().maximum), QStringLiteral("400 ppm"));
         QVERIFY(shown(trend().responseTimes).count(QLatin1Char('/')) == 3);
 
-        trend().clearButton->click();
+        QCOMPARE(clickClear(QStringLiteral("清除")), QStringLiteral("清除全部读数和通信质量统计？此操作无法撤销。"));
         QCOMPARE(shown(trend().requests), QStringLiteral("0"));
         QCOMPARE(shown(trend().minimum), QStringLiteral("—"));
         QCOMPARE(tool->window().txtValue(0)->text(), QStringLiteral("400")); // the window keeps its own
+    }
+
+    // 清除 asks first; only its own answer clears.
+    void clearAsksFirst_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("requestsAfter");
+        QTest::addColumn<QString>("minimumAfter");
+        QTest::newRow("清除") << QStringLiteral("清除") << QStringLiteral("0") << QStringLiteral("—");
+        QTest::newRow("取消") << QStringLiteral("取消") << QStringLiteral("2") << QStringLiteral("400 ppm");
+        QTest::newRow("Esc") << QString() << QStringLiteral("2") << QStringLiteral("400 ppm");
+    }
+    void clearAsksFirst()
+    {
+        QFETCH(QString, answer);
+        QFETCH(QString, requestsAfter);
+        QFETCH(QString, minimumAfter);
+        measure(kReply);
+        measure(kReply);
+        QTRY_COMPARE(tool->tool.co2Tool().monitor().quality().judged(), std::uint64_t(2));
+        QCOMPARE(clickClear(answer), QStringLiteral("清除全部读数和通信质量统计？此操作无法撤销。"));
+        QCOMPARE(shown(trend().requests), requestsAfter);
+        QCOMPARE(shown(trend().minimum), minimumAfter);
     }
 
     void sessionLogHasOneRowPerExchange()
@@ -807,6 +865,17 @@ private slots:
         window.refresh();
         QCOMPARE(window.maximum->text(), maximum);
         QCOMPARE(window.stabilityState->text(), QStringLiteral("稳定 5分00秒"));
+        QCOMPARE(window.stabilityBasis->text(), QStringLiteral("最近 5分00秒：波动 0 ppm，斜率 0.00 ppm/min"));
+    }
+
+    // Which figures are of the span chosen, which of the verdict, and what the response times are.
+    void captionsOfTheFigures()
+    {
+        QStringList captions;
+        for (const QLabel *label : trend().findChildren<QLabel *>())
+            captions << label->text();
+        for (const char *caption : {"斜率（所选范围）", "状态（最新读数）", "判定依据", "响应时间(ms)\n最小 / 中位数 / P99 / 最大"})
+            QVERIFY2(captions.contains(QString::fromUtf8(caption)), caption);
     }
 
     // Readings over five minutes of the monotonic clock the send sequences report, all taken
@@ -847,6 +916,135 @@ private slots:
         QVERIFY2(points->constBegin()->key - range.lower <= everySeconds,
                  qPrintable(QString::number(points->constBegin()->key - range.lower)));
         QVERIFY(std::prev(points->constEnd())->key <= range.upper);
+    }
+
+    // 630 ppm every second, then no reading for 15 s, then 800: the line breaks across the gap
+    // (a NaN between the two) as the readings come and when the plot is drawn anew.
+    void gapBreaksTheLine()
+    {
+        StoredHistory history;
+        const std::int64_t now = millisecondsOf(std::chrono::steady_clock::now());
+        const std::int64_t wall = QDateTime::currentMSecsSinceEpoch();
+        const auto add = [&](int second, double value) {
+            history.store.add(now + second * 1000, wall + second * 1000, value);
+        };
+        for (int second = -30; second <= -17; ++second)
+            add(second, 630);
+        TrendWindow window(history, tool->boxes(), tool->window());
+        window.refresh();
+        add(-2, 800);
+        add(-1, 800);
+        add(0, 800);
+        const auto plotted = [&window] {
+            QList<double> values;
+            for (const QCPGraphData &point : *window.plot->graph(0)->data())
+                values << point.value;
+            return values;
+        };
+        const auto expectBroken = [&] {
+            const QList<double> values = plotted();
+            QCOMPARE(values.size(), 14 + 1 + 3);
+            QCOMPARE(values.count(630.0), 14);
+            QVERIFY(std::isnan(values[14]));
+            QCOMPARE(values.mid(15), QList<double>(3, 800.0));
+        };
+        window.refresh();
+        expectBroken();
+        window.spanChoice->setCurrentIndex(window.spanChoice->findText(QStringLiteral("全部")));
+        expectBroken();
+        // The pointer over the gap finds a reading, never the break.
+        window.resize(800, 600);
+        window.plot->replot();
+        window.plot->xAxis->setRange(plotKeyOf(now - 30'000), plotKeyOf(now));
+        const QPointF overTheGap(window.plot->xAxis->coordToPixel(plotKeyOf(now - 9'600)), 50);
+        QMouseEvent move(QEvent::MouseMove, overTheGap, window.plot->mapToGlobal(overTheGap), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window.plot, &move);
+        QVERIFY2(window.cursorValue->text().endsWith(QStringLiteral("  630 ppm")), qPrintable(window.cursorValue->text()));
+        saveScreenshot(window, QStringLiteral("trend-gap"));
+        // Readings a second apart with some jitter: one line.
+        for (int i = 1; i <= 20; ++i)
+            add(i, 800 + i % 3);
+        window.refresh();
+        const QList<double> values = plotted();
+        QCOMPARE(values.size(), 14 + 1 + 3 + 20);
+        QCOMPARE(std::ranges::count_if(values, [](double value) { return std::isnan(value); }), 1);
+    }
+
+    // Ten minutes of readings at 400 that stopped five minutes ago: the window says so, is not
+    // stable and its time axis moves on; a reading that comes again ends it.
+    void readingsThatStopped()
+    {
+        StoredHistory history;
+        const std::int64_t now = millisecondsOf(std::chrono::steady_clock::now());
+        const std::int64_t wall = QDateTime::currentMSecsSinceEpoch();
+        for (int second = -900; second <= -300; ++second)
+            history.store.add(now + second * 1000, wall + second * 1000, 400);
+        TrendWindow window(history, tool->boxes(), tool->window());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(window.noNewReading->text(), QStringLiteral("无新读数 已 5分00秒"));
+        QCOMPARE(window.stabilityState->text(), QStringLiteral("未稳定（无新读数）"));
+        QCOMPARE(window.maximum->text(), QStringLiteral("—")); // nothing in the last 5 minutes
+        const double right = window.plot->xAxis->range().upper;
+        QVERIFY(right >= plotKeyOf(now));
+        QTRY_VERIFY(window.plot->xAxis->range().upper > right + 0.5);
+        window.spanChoice->setCurrentIndex(window.spanChoice->findText(QStringLiteral("15 分钟")));
+        saveScreenshot(window, QStringLiteral("trend-readings-stopped"));
+
+        history.store.add(now + 1000, wall + 1000, 400);
+        window.refresh();
+        QCOMPARE(window.noNewReading->text(), QString());
+        QCOMPARE(window.stabilityState->text(), QStringLiteral("未稳定"));
+    }
+
+    // Readings over the last five minutes, shown in a window 800 pixels wide: marked while sparse.
+    void sparseReadingsAreMarked_data()
+    {
+        QTest::addColumn<int>("readings");
+        QTest::addColumn<int>("everySeconds");
+        QTest::addColumn<bool>("marked");
+        QTest::newRow("a single reading") << 1 << 1 << true;
+        QTest::newRow("one every 10 s") << 30 << 10 << true;
+        QTest::newRow("one a second") << 300 << 1 << false;
+    }
+    void sparseReadingsAreMarked()
+    {
+        QFETCH(int, readings);
+        QFETCH(int, everySeconds);
+        QFETCH(bool, marked);
+        StoredHistory history;
+        const std::int64_t now = millisecondsOf(std::chrono::steady_clock::now());
+        const std::int64_t wall = QDateTime::currentMSecsSinceEpoch();
+        for (int i = readings - 1; i >= 0; --i)
+            history.store.add(now - i * everySeconds * 1000, wall - i * everySeconds * 1000, 400);
+        TrendWindow window(history, tool->boxes(), tool->window());
+        window.resize(800, 600);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(window.plot->graph(0)->scatterStyle().shape() != QCPScatterStyle::ssNone, marked);
+    }
+
+    // The value under the pointer, gone when the pointer leaves the plot; Esc closes the window.
+    void pointerLeavesAndEscCloses()
+    {
+        StoredHistory history;
+        const std::int64_t now = millisecondsOf(std::chrono::steady_clock::now());
+        history.store.add(now, QDateTime::currentMSecsSinceEpoch(), 512);
+        TrendWindow window(history, tool->boxes(), tool->window());
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        const QPointF centre = window.plot->rect().center();
+        QMouseEvent move(QEvent::MouseMove, centre, window.plot->mapToGlobal(centre), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(window.plot, &move);
+        QVERIFY(window.cursorValue->text().endsWith(QStringLiteral("  512 ppm")));
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(window.plot, &leave);
+        QCOMPARE(window.cursorValue->text(), QStringLiteral("光标处：—"));
+        QTest::keyClick(&window, Qt::Key_Escape);
+        QVERIFY(!window.isVisible());
     }
 
     void exportOfThePlot()

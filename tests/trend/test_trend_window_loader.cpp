@@ -13,12 +13,14 @@
 #include "tool_fixture.h"
 #include "trend/trend_window_loader.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <vector>
@@ -75,8 +77,8 @@ private slots:
         QVERIFY(requests);
         QCOMPARE(requests->text(), QStringLiteral("0"));
 
-        // An exchange the tool judges shows at the window's next repaint; its "清除" clears the
-        // tool's history.
+        // An exchange the tool judges shows at the window's next repaint; its "清除", confirmed,
+        // clears the tool's history.
         const auto now = std::chrono::steady_clock::now();
         monitor.requestWritten(MeasurementQuery, Frame{0x01, 0x03, 0x00, 0x00, 0x00, 0x02, 0xC4, 0x0B}, {}, now);
         std::vector<std::uint8_t> reply{0x01, 0x03, 0x04, 0x01, 0x90, 0x00, 0x0A};
@@ -89,6 +91,10 @@ private slots:
         QCOMPARE(requests->text(), QStringLiteral("1"));
         QPushButton *clear = button(*trend, QStringLiteral("清除"));
         QVERIFY(clear);
+        QTimer::singleShot(0, [] {
+            if (QWidget *question = QApplication::activeModalWidget())
+                button(*question, QStringLiteral("清除"))->click();
+        });
         QTest::mouseClick(clear, Qt::LeftButton);
         QCOMPARE(monitor.requests(), std::uint64_t(0));
         QCOMPARE(valid->text(), QStringLiteral("0"));
