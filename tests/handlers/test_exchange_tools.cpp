@@ -112,7 +112,6 @@ public:
     const LinkQuality &quality() const override { return m_quality; }
     std::uint64_t requests() const override { return 0; }
     std::uint64_t lateReplies() const override { return 0; }
-    std::uint64_t changes() const override { return store.added(); }
     void clear() override { store.clear(); }
 
 private:

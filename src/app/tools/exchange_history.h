@@ -18,8 +18,6 @@ public:
     virtual const LinkQuality &quality() const = 0;
     virtual std::uint64_t requests() const = 0;
     virtual std::uint64_t lateReplies() const = 0;
-    // Grows with every change of the above: a reader that saw this count has seen everything.
-    virtual std::uint64_t changes() const = 0;
     // Clears the readings and the counts; an exchange under way is still judged when it ends.
     virtual void clear() = 0;
 };

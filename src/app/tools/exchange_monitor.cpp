@@ -27,7 +27,6 @@ void ExchangeMonitor::requestWritten(std::int16_t kind, const Frame &frame, std:
 {
     record(m_observer.requestWritten(kind, frame, unread, at, std::chrono::system_clock::now()));
     armWatch();
-    ++m_changes;
 }
 
 void ExchangeMonitor::serialEvent(int commEvent, std::span<const std::uint8_t> bytes, MonotonicTime at)
@@ -36,7 +35,6 @@ void ExchangeMonitor::serialEvent(int commEvent, std::span<const std::uint8_t> b
         return;
     record(m_observer.received(bytes, at, std::chrono::system_clock::now()));
     armWatch();
-    ++m_changes;
 }
 
 void ExchangeMonitor::clear()
@@ -44,7 +42,6 @@ void ExchangeMonitor::clear()
     m_observer.clearCounts();
     m_quality.clear();
     m_trend.clear();
-    ++m_changes;
 }
 
 std::vector<Exchange> ExchangeMonitor::pending() const
@@ -57,13 +54,8 @@ std::vector<Exchange> ExchangeMonitor::pending() const
 void ExchangeMonitor::watch()
 {
     const QByteArray unread = m_unreadBytes();
-    const std::uint64_t late = m_observer.lateReplies();
-    const std::vector<Exchange> closed =
-        m_observer.watch(bytesOf(unread), std::chrono::steady_clock::now(), std::chrono::system_clock::now());
-    record(closed);
+    record(m_observer.watch(bytesOf(unread), std::chrono::steady_clock::now(), std::chrono::system_clock::now()));
     armWatch();
-    if (!closed.empty() || m_observer.lateReplies() != late)
-        ++m_changes;
 }
 
 void ExchangeMonitor::armWatch()

@@ -30,7 +30,6 @@ public:
     const LinkQuality &quality() const override { return m_quality; }
     std::uint64_t requests() const override { return m_observer.requests(); }
     std::uint64_t lateReplies() const override { return m_observer.lateReplies(); }
-    std::uint64_t changes() const override { return m_changes; }
     // Clears the readings and the counts; an exchange under way is still judged when it ends.
     void clear() override;
     // What is open now (an exchange under way, unasked bytes), judged as it stands and left open
@@ -50,7 +49,6 @@ private:
     LinkQuality m_quality;
     TrendStore m_trend;
     QTimer m_watchTimer;
-    std::uint64_t m_changes = 0;
 };
 
 } // namespace co2
