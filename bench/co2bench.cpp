@@ -12,7 +12,6 @@
 
 #include "platform/bundled_fonts.h"
 
-
 #include <QDir>
 #include <QFileInfo>
 #include <QTextStream>

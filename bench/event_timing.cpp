@@ -28,18 +28,15 @@ EventTotals TimedApplication::stop()
 EventClass TimedApplication::classOf(const QObject *receiver, const QEvent *event)
 {
     switch (event->type()) {
-    case QEvent::Timer:
-        return EventClass::Tick;
+    case QEvent::Timer: return EventClass::Tick;
     case QEvent::SockAct:
         if (const auto *notifier = qobject_cast<const QSocketNotifier *>(receiver))
             return notifier->type() == QSocketNotifier::Read ? EventClass::SerialRead : EventClass::SerialWrite;
         return EventClass::Other;
     case QEvent::UpdateRequest:
     case QEvent::UpdateLater:
-    case QEvent::Expose:
-        return EventClass::Paint;
-    default:
-        return EventClass::Other;
+    case QEvent::Expose: return EventClass::Paint;
+    default: return EventClass::Other;
     }
 }
 
@@ -59,7 +56,8 @@ bool TimedApplication::notify(QObject *receiver, QEvent *event)
     const long long paintsBefore = m_totals.paintEvents;
     const auto start = std::chrono::steady_clock::now();
     const bool handled = QApplication::notify(receiver, event);
-    const long long elapsed = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count();
+    const long long elapsed
+        = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count();
     // A timer that paints is the window's paint pacing releasing a held update request.
     const bool painted = m_totals.paintEvents > paintsBefore;
     const EventClass counted = kind == EventClass::Tick && painted ? EventClass::Paint : kind;

@@ -16,8 +16,8 @@ struct EventTotals {
     std::array<long long, std::size_t(EventClass::Count)> ns{};
     long long paintPasses = 0; // update requests that painted the window
     long long paintEvents = 0; // paint events delivered to widgets inside them
-    long long wakeups = 0;     // returns of the event dispatcher from its wait
-    long long delivered = 0;   // events the event loop delivered (not sent from inside another)
+    long long wakeups = 0; // returns of the event dispatcher from its wait
+    long long delivered = 0; // events the event loop delivered (not sent from inside another)
 
     long long of(EventClass c) const { return ns[std::size_t(c)]; }
 };

@@ -31,7 +31,8 @@ long long cpuNs(const QString &pid)
     const QString tasks = QStringLiteral("/proc/%1/task").arg(pid);
     long long total = 0;
     for (const QString &task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-        total += readAll(tasks + QLatin1Char('/') + task + QStringLiteral("/schedstat")).split(' ').first().toLongLong();
+        total
+            += readAll(tasks + QLatin1Char('/') + task + QStringLiteral("/schedstat")).split(' ').first().toLongLong();
     return total;
 }
 
@@ -40,7 +41,8 @@ long long voluntarySwitches(const QString &pid)
     const QString tasks = QStringLiteral("/proc/%1/task").arg(pid);
     long long total = 0;
     for (const QString &task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        for (const QByteArray &line : readAll(tasks + QLatin1Char('/') + task + QStringLiteral("/status")).split('\n')) {
+        for (const QByteArray &line :
+             readAll(tasks + QLatin1Char('/') + task + QStringLiteral("/status")).split('\n')) {
             if (line.startsWith("voluntary_ctxt_switches:"))
                 total += line.mid(24).trimmed().toLongLong();
         }

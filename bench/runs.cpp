@@ -1,18 +1,18 @@
 #include "runs.h"
 
-#include "process_figures.h"
-#include "sensor_child.h"
 #include "app/co2_tool.h"
 #include "app/tools/exchange_monitor.h"
 #include "app/tools/exchange_tools.h"
-#include "app/window/frm_main.h"
 #include "app/tools/session_log.h"
-#include "trend/trend_window_maker.h"
+#include "app/window/frm_main.h"
 #include "core/frame.h"
 #include "core/measurement.h"
 #include "core/trend_store.h"
 #include "logging_serial_facility.h"
+#include "process_figures.h"
 #include "recorded_message_boxes.h"
+#include "sensor_child.h"
+#include "trend/trend_window_maker.h"
 #include <QApplication>
 #include <QDateTime>
 #include <QDeadlineTimer>
@@ -107,13 +107,13 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::SockAct && onWrite) {
-            if (const auto *notifier = qobject_cast<QSocketNotifier *>(watched); notifier && notifier->type() == QSocketNotifier::Write)
+            if (const auto *notifier = qobject_cast<QSocketNotifier *>(watched);
+                notifier && notifier->type() == QSocketNotifier::Write)
                 onWrite(Clock::now());
         }
         return false;
     }
 };
-
 
 // The sensor at this rate as COM4 of the program folder, and comm.set naming it.
 bool startSensorOnCom4(SensorChild &sensor, const QTemporaryDir &folder, long baud)
@@ -200,8 +200,7 @@ CyclicResult cyclicRun(long baud, int seconds, const QString &logPath)
         result.handlerNs += double(std::chrono::duration_cast<std::chrono::nanoseconds>(at - raised).count());
         result.handlerUs.add(std::chrono::duration<double, std::micro>(at - raised).count());
         const auto *data = reinterpret_cast<const std::uint8_t *>(taken.constData());
-        if (!isMeasurementReply(taken)
-            || w.txtValue(0)->text() != QString::number((data[3] << 8) | data[4])) {
+        if (!isMeasurementReply(taken) || w.txtValue(0)->text() != QString::number((data[3] << 8) | data[4])) {
             ++result.misframed;
             result.misframedShown = w.txtValue(0)->text();
             return;
@@ -310,7 +309,8 @@ SimulatedDayResult simulatedDay()
         const std::int64_t sinceStart = std::int64_t(i) * kIntervalMs;
         store->add(start + sinceStart, wallStart + sinceStart, 400.0 + double(i % 200));
     }
-    result.nsPerSample = std::chrono::duration<double, std::nano>(Clock::now() - began).count() / double(result.samples);
+    result.nsPerSample = std::chrono::duration<double, std::nano>(Clock::now() - began).count()
+        / double(result.samples);
     result.heapBytes = mallinfo2().uordblks - before;
     result.recent = store->recent().size();
     result.buckets = store->older().size();
@@ -355,7 +355,8 @@ IdleResult idleRun(const QString &logPath)
     if (focus)
         focus->clearFocus();
     runEventLoopFor(500); // the box repaints without its text cursor
-    result.withoutFocusPercent = cpuPercentOver(kIdleSeconds * 500, result.withoutFocusWakeups, result.withoutFocusEvents);
+    result.withoutFocusPercent = cpuPercentOver(kIdleSeconds * 500, result.withoutFocusWakeups,
+                                                result.withoutFocusEvents);
     return result;
 }
 
@@ -363,7 +364,6 @@ namespace {
 
 // ---------------------------------------------------------------------------------------------
 // libmodbus polling the same sensor back to back.
-
 
 } // namespace
 
@@ -379,7 +379,8 @@ PeerResult peerRun(long baud, int seconds, const QString &logPath)
     }
     const auto run = [&](const QStringList &pacing, std::map<QString, double> &figures) {
         QProcess peer;
-        peer.start(program(QStringLiteral("modbus_peer")), QStringList{link, QString::number(baud), QString::number(seconds)} + pacing);
+        peer.start(program(QStringLiteral("modbus_peer")),
+                   QStringList{link, QString::number(baud), QString::number(seconds)} + pacing);
         if (!peer.waitForFinished((seconds + 30) * 1000) || peer.exitCode() != 0) {
             result.error = QString::fromLocal8Bit(peer.readAllStandardError()).trimmed();
             return false;
@@ -454,7 +455,10 @@ public:
     }
     void waitFinished() { m_process.waitForFinished(10000); }
 
-    double startupMs() const { return double(m_report.value(QStringLiteral("shown_ns")).toLongLong() - m_startedNs) / 1e6; }
+    double startupMs() const
+    {
+        return double(m_report.value(QStringLiteral("shown_ns")).toLongLong() - m_startedNs) / 1e6;
+    }
     long rssAtShownKb() const { return m_report.value(QStringLiteral("rss_kb")).toLong(); }
     QString windowClass() const { return m_report.value(QStringLiteral("window")); }
     QString pid() const { return QString::number(m_process.processId()); }
@@ -465,8 +469,6 @@ private:
     long long m_startedNs = 0;
     QMap<QString, QString> m_report;
 };
-
-
 
 double cpuPercentOver(const QString &pid, int seconds, double *wakeupsPerSecond = nullptr)
 {
@@ -501,8 +503,8 @@ CostResult costRuns(int pollingSeconds, const QString &workDir)
         QStringList arguments;
         StartupResult *into;
     };
-    const Candidate candidates[] = {{tool, {}, &result.tool}, {bare, {}, &result.bare},
-                                    {bare, {QStringLiteral("--label")}, &result.labelled}};
+    const Candidate candidates[]
+        = {{tool, {}, &result.tool}, {bare, {}, &result.bare}, {bare, {QStringLiteral("--label")}, &result.labelled}};
     // In turn, after one warm-up of each, so that all meet the same page cache and load.
     for (int run = -1; run < kStartupRuns; ++run) {
         for (const auto &[path, arguments, into] : candidates) {
@@ -523,7 +525,8 @@ CostResult costRuns(int pollingSeconds, const QString &workDir)
     const struct {
         QString path;
         double *cpu, *wakeups;
-    } idlers[] = {{tool, &result.toolIdleCpuPercent, &result.toolIdleWakeups}, {bare, &result.bareIdleCpuPercent, &result.bareIdleWakeups}};
+    } idlers[] = {{tool, &result.toolIdleCpuPercent, &result.toolIdleWakeups},
+                  {bare, &result.bareIdleCpuPercent, &result.bareIdleWakeups}};
     for (const auto &[path, cpu, wakeups] : idlers) {
         ProbedProcess p(path, {}, probeOut, {});
         if (!p.waitShown()) {
@@ -548,6 +551,5 @@ CostResult costRuns(int pollingSeconds, const QString &workDir)
     result.pollingRequests = int(sensor.exchangeLines().size() - exchangesBefore);
     return result;
 }
-
 
 } // namespace co2::bench

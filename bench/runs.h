@@ -5,8 +5,8 @@
 #include "event_timing.h"
 
 #include <QByteArray>
-#include <QProcessEnvironment>
 #include <QMap>
+#include <QProcessEnvironment>
 #include <QString>
 
 #include <cstddef>
@@ -53,23 +53,23 @@ private:
 struct CyclicResult {
     long baud = 0;
     double seconds = 0;
-    int written = 0;          // frames handed to the port
-    int windowRequests = 0;   // lblCounter - 1
-    int windowEvents = 0;     // lblErrCounter - 1
-    int events = 0;           // receive events handled
-    int goodReplies = 0;      // a whole reply with a good CRC, its value shown in txtValue(0)
-    int misframed = 0;        // events that took anything else
-    QString misframedShown;   // txtValue(0) after the last of them
+    int written = 0; // frames handed to the port
+    int windowRequests = 0; // lblCounter - 1
+    int windowEvents = 0; // lblErrCounter - 1
+    int events = 0; // receive events handled
+    int goodReplies = 0; // a whole reply with a good CRC, its value shown in txtValue(0)
+    int misframed = 0; // events that took anything else
+    QString misframedShown; // txtValue(0) after the last of them
     int sensorAnswered = 0;
     int sensorIgnored = 0;
     int boxes = 0;
     Samples periodMs, exchangeUs;
     Samples writeDelayUs; // frame queued -> written from the event loop
-    Samples handlerUs;    // the reply handler, receive event -> value shown
+    Samples handlerUs; // the reply handler, receive event -> value shown
     double cpuUsPerSecond = 0;
     EventTotals eventTimes; // the GUI thread's events over the run
-    double handlerNs = 0;   // all receive events, handler entry to return
-    double decodeUs = 0;    // hex text and decoding of one reply, timed apart from the window
+    double handlerNs = 0; // all receive events, handler entry to return
+    double decodeUs = 0; // hex text and decoding of one reply, timed apart from the window
     long rssBeforeKb = 0, rssMiddleKb = 0, rssAfterKb = 0;
     QString error;
 };

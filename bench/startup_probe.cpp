@@ -36,7 +36,8 @@ void reportShown(const QByteArray &windowClass)
     const long long shown = co2::bench::monotonicNs();
     QFile out(QString::fromLocal8Bit(qgetenv("CO2_PROBE_OUT")));
     if (out.open(QIODevice::Append)) {
-        out.write("shown_ns " + QByteArray::number(shown) + "\nrss_kb " + QByteArray::number(co2::bench::residentKb()) + "\nwindow " + windowClass + "\n");
+        out.write("shown_ns " + QByteArray::number(shown) + "\nrss_kb " + QByteArray::number(co2::bench::residentKb())
+                  + "\nwindow " + windowClass + "\n");
         out.close();
     }
     if (qgetenv("CO2_PROBE_EXIT") == "1")

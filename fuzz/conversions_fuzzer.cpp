@@ -22,7 +22,10 @@ namespace {
 
 #define EXPECT(condition, input) CO2_FUZZ_EXPECT("conversions", condition, input)
 
-bool sameNumber(double a, double b) { return a == b && std::signbit(a) == std::signbit(b); }
+bool sameNumber(double a, double b)
+{
+    return a == b && std::signbit(a) == std::signbit(b);
+}
 
 void checkIntegerConversions(double x, std::string_view context)
 {

@@ -33,12 +33,12 @@ namespace {
 
 #define EXPECT(condition) CO2_FUZZ_EXPECT("exchange log", condition, input)
 
-constexpr std::int16_t kKinds[] = {NoRequest, MeasurementQuery, ParameterRead, ParameterWrite, AddressRequest,
-                                   DeviceInformation};
+constexpr std::int16_t kKinds[] = {NoRequest,      MeasurementQuery, ParameterRead,
+                                   ParameterWrite, AddressRequest,   DeviceInformation};
 
 class Input {
 public:
-    Input(const std::uint8_t *data, std::size_t size) : m_data(data), m_size(size) {}
+    Input(const std::uint8_t *data, std::size_t size) : m_data(data), m_size(size) { }
     bool empty() const { return m_at >= m_size; }
     std::uint8_t next() { return m_at < m_size ? m_data[m_at++] : 0; }
     std::span<const std::uint8_t> take(std::size_t count)
@@ -105,9 +105,9 @@ struct Run {
     LinkQuality quality;
     // Small limits, so that runs reach the reduction to buckets and their merging.
     TrendStore store{TrendStore::Limits{std::chrono::milliseconds(2000), 16, std::chrono::milliseconds(200), 8}};
-    std::vector<std::uint8_t> buffer;  // the port's buffer
+    std::vector<std::uint8_t> buffer; // the port's buffer
     std::vector<std::uint8_t> arrived; // every byte that came, in order
-    std::vector<std::uint8_t> judged;  // the bytes of the closed exchanges, in the order they closed
+    std::vector<std::uint8_t> judged; // the bytes of the closed exchanges, in the order they closed
     std::vector<Frame> requests;
     std::uint64_t closedRequests = 0, unasked = 0;
     MonotonicTime now{};
@@ -118,10 +118,7 @@ struct Run {
     {
     }
 
-    WallTime wall() const
-    {
-        return WallTime(std::chrono::duration_cast<WallTime::duration>(now.time_since_epoch()));
-    }
+    WallTime wall() const { return WallTime(std::chrono::duration_cast<WallTime::duration>(now.time_since_epoch())); }
 
     void check(const std::vector<Exchange> &closed)
     {

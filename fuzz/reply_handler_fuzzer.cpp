@@ -37,7 +37,8 @@ using namespace co2;
 
 namespace {
 
-#define EXPECT(condition, detail) CO2_FUZZ_EXPECT("reply handler", condition, std::string_view(QString(detail).toUtf8().constData()))
+#define EXPECT(condition, detail)                                                                                      \
+    CO2_FUZZ_EXPECT("reply handler", condition, std::string_view(QString(detail).toUtf8().constData()))
 
 struct Harness {
     QTemporaryDir dir;
@@ -191,11 +192,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     static const std::int16_t namedKinds[] = {0, 1, 2, 3, 5, 7};
     const std::int16_t kind = data[0] < 6 ? namedKinds[data[0]] : static_cast<std::int16_t>(data[1] << 8 | data[2]);
     const auto paramIndex = static_cast<std::int16_t>(data[1] << 8 | data[2]);
-    const std::int32_t eventCount = data[3] == 0xFF   ? std::numeric_limits<std::int32_t>::max()
-                                    : data[3] == 0xFE ? std::numeric_limits<std::int32_t>::max() - 1
-                                                      : data[3];
+    const std::int32_t eventCount = data[3] == 0xFF ? std::numeric_limits<std::int32_t>::max()
+        : data[3] == 0xFE                           ? std::numeric_limits<std::int32_t>::max() - 1
+                                                    : data[3];
     const std::size_t startLength = std::min<std::size_t>(data[4], size - 5);
-    const QString startText = QString::fromUtf8(reinterpret_cast<const char *>(data + 5), static_cast<qsizetype>(startLength));
+    const QString startText = QString::fromUtf8(reinterpret_cast<const char *>(data + 5),
+                                                static_cast<qsizetype>(startLength));
     const QByteArray reply(reinterpret_cast<const char *>(data + 5 + startLength),
                            static_cast<qsizetype>(size - 5 - startLength));
 

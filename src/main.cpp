@@ -1,9 +1,9 @@
 #include "app/co2_tool.h"
 #include "app/command_line.h"
 #include "app/tools/exchange_tools.h"
-#include "app/window/frm_main.h"
 #include "app/tools/port_tools.h"
 #include "app/tools/session_log.h"
+#include "app/window/frm_main.h"
 #include "platform/bundled_fonts.h"
 #include "platform/console_output.h"
 #include "platform/message_box.h"
@@ -61,8 +61,8 @@ int main(int argc, char *argv[])
     }
 
     // comm.set and the ports/ links: beside the program, or per user for an installed copy.
-    const co2::SettingsFolder settings =
-        co2::chooseSettingsFolder(QCoreApplication::applicationDirPath(), QStringLiteral(CO2_PACKAGED_BINDIR));
+    const co2::SettingsFolder settings = co2::chooseSettingsFolder(QCoreApplication::applicationDirPath(),
+                                                                   QStringLiteral(CO2_PACKAGED_BINDIR));
     if (!settings.notice.isEmpty())
         co2::writeToConsole(settings.notice + QLatin1Char('\n'), true);
     const co2::CommandLine commandLine = co2::parseCommandLine(QCoreApplication::arguments(), settings.path);

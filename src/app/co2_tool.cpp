@@ -1,17 +1,17 @@
 #include "app/co2_tool.h"
 
+#include "app/link/transactions.h"
 #include "app/operations/address_handler.h"
 #include "app/operations/cyclic_handler.h"
 #include "app/operations/device_info_handler.h"
-#include "app/tools/exchange_monitor.h"
-#include "app/tools/exchange_tools.h"
-#include "app/window/frm_main.h"
 #include "app/operations/measurement_handler.h"
 #include "app/operations/parameters_handler.h"
-#include "app/tools/port_tools.h"
 #include "app/operations/serial_link.h"
+#include "app/tools/exchange_monitor.h"
+#include "app/tools/exchange_tools.h"
+#include "app/tools/port_tools.h"
 #include "app/tools/tools_menu.h"
-#include "app/link/transactions.h"
+#include "app/window/frm_main.h"
 #include "platform/serial_facility.h"
 
 #include <QComboBox>
@@ -29,11 +29,11 @@ Co2Tool::Co2Tool(SerialFacility &port, MessageBoxes &boxes, QString programDir, 
       m_address(std::make_unique<AddressHandler>(*m_window, *m_transactions, boxes)),
       m_deviceInfo(std::make_unique<DeviceInfoHandler>(*m_window, *m_transactions, boxes)),
       m_toolsMenu(new ToolsMenu(*m_window)),
-      m_portTools(std::make_unique<PortTools>(*m_window, port, *m_link, m_link->programDir(),
-                                              [this] { m_cyclic->cmdStopOnceClick(); }, *m_toolsMenu)),
+      m_portTools(std::make_unique<PortTools>(
+          *m_window, port, *m_link, m_link->programDir(), [this] { m_cyclic->cmdStopOnceClick(); }, *m_toolsMenu)),
       m_monitor(std::make_unique<ExchangeMonitor>([&port] { return port.bufferedInput(); })),
-      m_exchangeTools(std::make_unique<ExchangeTools>(*m_window, *m_toolsMenu, *m_monitor, boxes,
-                                                      std::move(makeTrendWindow)))
+      m_exchangeTools(
+          std::make_unique<ExchangeTools>(*m_window, *m_toolsMenu, *m_monitor, boxes, std::move(makeTrendWindow)))
 {
     m_transactions->addListener(*m_monitor);
     // The serial link's controls and the port's events; the operations' handlers wired theirs.

@@ -21,13 +21,13 @@ struct OptionEntry {
     StoreOption store;
 };
 
-template <bool CommandLineOptions::*field>
+template<bool CommandLineOptions::*field>
 void storeFlag(CommandLineOptions &options, const QCommandLineParser &parser, const QCommandLineOption &option)
 {
     options.*field = parser.isSet(option);
 }
 
-template <QString CommandLineOptions::*field>
+template<QString CommandLineOptions::*field>
 void storeValue(CommandLineOptions &options, const QCommandLineParser &parser, const QCommandLineOption &option)
 {
     options.*field = parser.value(option);
@@ -42,7 +42,9 @@ std::vector<OptionEntry> optionTable()
           QStringLiteral("Prints the serial devices present, the COMn each one is opened as and the free COMn, "
                          "then ends.")},
          storeFlag<&CommandLineOptions::ports>},
-        {{{QStringLiteral("log")}, QStringLiteral("Logs every exchange to FILE as CSV (the session log)."), QStringLiteral("FILE")},
+        {{{QStringLiteral("log")},
+          QStringLiteral("Logs every exchange to FILE as CSV (the session log)."),
+          QStringLiteral("FILE")},
          storeValue<&CommandLineOptions::logFile>},
     };
 }

@@ -11,13 +11,13 @@ namespace co2 {
 // The values of the options in the table of command_line.cpp.
 struct CommandLineOptions {
     bool ports = false; // --ports: print the port map instead of starting the window
-    QString logFile;    // --log FILE: the session log
+    QString logFile; // --log FILE: the session log
 };
 
 struct CommandLine {
     std::optional<CommandLineOptions> options; // set: start the tool with these
-    QString message;                           // otherwise: the help or version text, or the error
-    int exitCode = 0;                          // 0 after --help or --version, 2 after an error
+    QString message; // otherwise: the help or version text, or the error
+    int exitCode = 0; // 0 after --help or --version, 2 after an error
 };
 
 // arguments: the program's arguments, the program itself first (QCoreApplication::arguments()).

@@ -5,7 +5,10 @@
 
 namespace co2 {
 
-Request addressReadRequest() { return {AddressRequest, {0xFA, 0x25, 0x02, 0x00, 0x00, 0x01}, 6}; }
+Request addressReadRequest()
+{
+    return {AddressRequest, {0xFA, 0x25, 0x02, 0x00, 0x00, 0x01}, 6};
+}
 
 RequestOrRefusal addressChangeRequest(std::string_view present, std::string_view target)
 {

@@ -10,8 +10,14 @@ namespace co2 {
 
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 std::size_t skipDigits(std::string_view text, std::size_t pos)
 {
@@ -103,22 +109,31 @@ std::optional<double> readNumber(std::string_view text)
     if (error == std::errc::result_out_of_range) {
         if (number->allZero || number->magnitude > 0)
             return std::nullopt; // too large for a double
-        value = 0.0;             // too small: reads as zero
+        value = 0.0; // too small: reads as zero
     } else if (error != std::errc() || end != body.data() + body.size()) {
         return std::nullopt;
     }
     return negative ? -value : value;
 }
 
-bool isNumericText(std::string_view text) { return readNumber(text).has_value(); }
+bool isNumericText(std::string_view text)
+{
+    return readNumber(text).has_value();
+}
 
-double integerPart(double x) { return std::floor(x); }
+double integerPart(double x)
+{
+    return std::floor(x);
+}
 
-double rounded(double x) { return std::nearbyint(x); } // default rounding mode: halves to even
+double rounded(double x)
+{
+    return std::nearbyint(x);
+} // default rounding mode: halves to even
 
 namespace {
 
-template <typename Int>
+template<typename Int>
 std::optional<Int> roundedInto(double x, double low, double high)
 {
     const double r = rounded(x);
@@ -129,7 +144,10 @@ std::optional<Int> roundedInto(double x, double low, double high)
 
 } // namespace
 
-std::optional<std::uint8_t> toByte(double x) { return roundedInto<std::uint8_t>(x, 0, 255); }
+std::optional<std::uint8_t> toByte(double x)
+{
+    return roundedInto<std::uint8_t>(x, 0, 255);
+}
 
 std::optional<std::uint8_t> byteFromIntegerPart(std::string_view text)
 {
@@ -155,7 +173,10 @@ std::optional<std::int32_t> toInt32(double x)
                                      std::numeric_limits<std::int32_t>::max());
 }
 
-std::string plainInteger(std::int64_t value) { return std::to_string(value); }
+std::string plainInteger(std::int64_t value)
+{
+    return std::to_string(value);
+}
 
 std::string formatFixed(double value, int decimals)
 {
@@ -176,7 +197,8 @@ std::string fillIn(std::string_view pattern, std::initializer_list<std::string_v
 {
     std::string text;
     for (std::size_t i = 0; i < pattern.size(); ++i) {
-        const std::size_t index = i + 1 < pattern.size() ? static_cast<std::size_t>(pattern[i + 1] - '1') : values.size();
+        const std::size_t index = i + 1 < pattern.size() ? static_cast<std::size_t>(pattern[i + 1] - '1')
+                                                         : values.size();
         if (pattern[i] == '%' && index < values.size()) {
             text += values.begin()[index];
             ++i;

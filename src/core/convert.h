@@ -39,7 +39,6 @@ std::string plainInteger(std::int64_t value);
 // the patterns "#0.000" (3), "#0.00" (2) and "#0.0000" (4).
 std::string formatFixed(double value, int decimals);
 
-
 // The text with %1, %2… replaced by the values in order.
 std::string fillIn(std::string_view pattern, std::initializer_list<std::string_view> values);
 

@@ -29,12 +29,14 @@ bool isBroken(Verdict verdict)
 
 MonotonicTime Exchange::replyAt() const
 {
-    return sentAt + std::chrono::duration_cast<MonotonicTime::duration>(responseTime.value_or(std::chrono::nanoseconds(0)));
+    return sentAt
+        + std::chrono::duration_cast<MonotonicTime::duration>(responseTime.value_or(std::chrono::nanoseconds(0)));
 }
 
 WallTime Exchange::replyWall() const
 {
-    return sentWall + std::chrono::duration_cast<WallTime::duration>(responseTime.value_or(std::chrono::nanoseconds(0)));
+    return sentWall
+        + std::chrono::duration_cast<WallTime::duration>(responseTime.value_or(std::chrono::nanoseconds(0)));
 }
 
 std::optional<std::size_t> expectedReplyLength(const Frame &request, std::span<const std::uint8_t> reply)
@@ -103,8 +105,7 @@ std::vector<Exchange> ExchangeObserver::requestWritten(std::int16_t kind, const 
     return closed;
 }
 
-std::vector<Exchange> ExchangeObserver::received(std::span<const std::uint8_t> bytes, MonotonicTime at,
-                                                 WallTime wall)
+std::vector<Exchange> ExchangeObserver::received(std::span<const std::uint8_t> bytes, MonotonicTime at, WallTime wall)
 {
     std::vector<Exchange> closed;
     take(notSeen(bytes), at, wall, true, closed);
@@ -112,8 +113,7 @@ std::vector<Exchange> ExchangeObserver::received(std::span<const std::uint8_t> b
     return closed;
 }
 
-std::vector<Exchange> ExchangeObserver::watch(std::span<const std::uint8_t> buffered, MonotonicTime now,
-                                              WallTime wall)
+std::vector<Exchange> ExchangeObserver::watch(std::span<const std::uint8_t> buffered, MonotonicTime now, WallTime wall)
 {
     std::vector<Exchange> closed;
     const auto settle = settleTime();
@@ -126,8 +126,7 @@ std::vector<Exchange> ExchangeObserver::watch(std::span<const std::uint8_t> buff
     return closed;
 }
 
-std::vector<Exchange> ExchangeObserver::finish(std::span<const std::uint8_t> buffered, MonotonicTime now,
-                                               WallTime wall)
+std::vector<Exchange> ExchangeObserver::finish(std::span<const std::uint8_t> buffered, MonotonicTime now, WallTime wall)
 {
     std::vector<Exchange> closed;
     take(notSeen(buffered), now, wall, true, closed);

@@ -28,15 +28,15 @@ using MonotonicTime = std::chrono::steady_clock::time_point;
 using WallTime = std::chrono::system_clock::time_point;
 
 enum class Verdict {
-    valid,          // length, CRC, address and function as the request asks
-    exception,      // a well-formed exception reply (function | 0x80)
-    badCrc,         // complete, but the CRC does not fit
-    shortReply,     // fewer bytes than the reply's layout needs
-    trailing,       // a good reply followed by extra bytes
-    mismatch,       // a good CRC, but another address or function
+    valid, // length, CRC, address and function as the request asks
+    exception, // a well-formed exception reply (function | 0x80)
+    badCrc, // complete, but the CRC does not fit
+    shortReply, // fewer bytes than the reply's layout needs
+    trailing, // a good reply followed by extra bytes
+    mismatch, // a good CRC, but another address or function
     wrongByteCount, // a good CRC, address and function, but not the byte count of the registers asked
-    lineBusy,       // more bytes than any reply holds came without the line falling quiet
-    unanswered,     // nothing came before the next request
+    lineBusy, // more bytes than any reply holds came without the line falling quiet
+    unanswered, // nothing came before the next request
     // Not a request's: bytes that came while no request was open (a late reply, another master's
     // traffic). Counted as late replies, apart from the requests' verdicts.
     unasked,
@@ -51,9 +51,9 @@ bool isBroken(Verdict verdict);
 
 struct Exchange {
     std::uint64_t number = 0; // 1 for the first request written; 0 for unasked bytes
-    std::int16_t kind = 0;    // CmdType of the request
-    Frame request{};          // all zero for unasked bytes
-    MonotonicTime sentAt{};   // for unasked bytes: when the first of them was seen
+    std::int16_t kind = 0; // CmdType of the request
+    Frame request{}; // all zero for unasked bytes
+    MonotonicTime sentAt{}; // for unasked bytes: when the first of them was seen
     WallTime sentWall{};
     std::vector<std::uint8_t> reply; // in the order they came, at most the observer's bound
     // Request written -> the receive event or look that completed the reply; nothing when the

@@ -9,8 +9,8 @@ namespace co2 {
 namespace {
 
 // The rates the communications control offers; others are refused.
-constexpr std::array<std::int32_t, 15> supportedRates{
-    110, 300, 600, 1200, 2400, 4800, 9600, 14400, 19200, 38400, 56000, 57600, 115200, 128000, 256000};
+constexpr std::array<std::int32_t, 15> supportedRates{110,   300,   600,   1200,  2400,   4800,   9600,  14400,
+                                                      19200, 38400, 56000, 57600, 115200, 128000, 256000};
 
 // Parity letter in either case, as programs commonly write "9600,n,8,1".
 constexpr std::string_view lineSuffixUpper = ",N,8,1";

@@ -24,8 +24,8 @@ std::optional<std::string> checkMeasurementFields(std::string_view station, std:
     return std::nullopt;
 }
 
-RequestOrRefusal measurementRequest(std::string_view station, std::string_view function,
-                                    std::string_view start, std::string_view count)
+RequestOrRefusal measurementRequest(std::string_view station, std::string_view function, std::string_view start,
+                                    std::string_view count)
 {
     if (auto message = checkMeasurementFields(station, function, count, start))
         return Refusal{std::move(*message)};
@@ -52,13 +52,10 @@ double slotOffset(std::string_view startText)
 std::string slotText(int slot, int value)
 {
     switch (slot) {
-    case 0:
-        return plainInteger(value);
+    case 0: return plainInteger(value);
     case 1:
-    case 2:
-        return formatFixed(value / 1000.0, 3);
-    default:
-        return formatFixed(value / 100.0, 2);
+    case 2: return formatFixed(value / 1000.0, 3);
+    default: return formatFixed(value / 100.0, 2);
     }
 }
 

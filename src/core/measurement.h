@@ -22,17 +22,17 @@ std::optional<std::string> checkMeasurementFields(std::string_view station, std:
 // The checks, then: txtStationID integer part, txtFunID rounded, 0, txtStartID integer part, 0,
 // txtDataLength integer part; a byte its conversion cannot form is sent as 0. Threshold
 // count * 2 + 5.
-RequestOrRefusal measurementRequest(std::string_view station, std::string_view function,
-                                    std::string_view start, std::string_view count);
+RequestOrRefusal measurementRequest(std::string_view station, std::string_view function, std::string_view start,
+                                    std::string_view count);
 
 struct SlotText {
-    int box;          // 0..3
+    int box; // 0..3
     std::string text; // in the slot's format
 };
 
 struct MeasurementDisplay {
-    std::vector<SlotText> texts;   // in decoding order, only boxes that exist
-    std::vector<int> blackened;    // boxes whose text colour goes to black, in order
+    std::vector<SlotText> texts; // in decoding order, only boxes that exist
+    std::vector<int> blackened; // boxes whose text colour goes to black, in order
 };
 
 // Registers from byte 3 on, two bytes each, for byte[2] / 2 registers, only those whose two bytes

@@ -18,7 +18,7 @@ std::uint16_t requestRegister(const Frame &request)
     return static_cast<std::uint16_t>(request[2] * 256 + request[3]);
 }
 
-template <typename Value>
+template<typename Value>
 DecodedValue valueOrNothing(const std::optional<Value> &value)
 {
     if (value)
@@ -67,7 +67,10 @@ DecodedValue deviceTextValue(const Operation &, const Exchange &exchange)
     return valueOrNothing(deviceTextBytes(exchange.reply));
 }
 
-DecodedValue noValue(const Operation &, const Exchange &) { return {}; }
+DecodedValue noValue(const Operation &, const Exchange &)
+{
+    return {};
+}
 
 // Parameter reads go to register 0x0000 + row + 4, writes to 0x0A00 + row + 4.
 constexpr Operation kOperations[] = {

@@ -63,7 +63,8 @@ RequestOrRefusal parameterWriteRequest(std::string_view station, int row, std::s
         return Refusal{text::kBadStation};
     const auto [high, low] = registerBytes(ParameterWrite, row);
     return Request{ParameterWrite,
-                   {*address, 0x06, high, low, static_cast<std::uint8_t>(*n / 256), static_cast<std::uint8_t>(*n % 256)},
+                   {*address, 0x06, high, low, static_cast<std::uint8_t>(*n / 256),
+                    static_cast<std::uint8_t>(*n % 256)},
                    6};
 }
 

@@ -25,7 +25,8 @@ std::optional<int> numberAfter(std::string_view text, std::string_view prefix)
 
 const PortLinkEntry *linkFor(int port, std::span<const PortLinkEntry> links)
 {
-    const auto found = std::find_if(links.begin(), links.end(), [port](const PortLinkEntry &l) { return l.port == port; });
+    const auto found = std::find_if(links.begin(), links.end(),
+                                    [port](const PortLinkEntry &l) { return l.port == port; });
     return found == links.end() ? nullptr : &*found;
 }
 
@@ -131,9 +132,8 @@ std::string portMapReport(std::span<const SerialDeviceEntry> devices, std::span<
             report += fillIn(text::kRefusedLine, {device.ownerGroup.empty() ? "root" : device.ownerGroup}) + "\n";
     }
     for (const PortLinkEntry &link : links) {
-        const bool reachesPresent = std::any_of(devices.begin(), devices.end(), [&](const SerialDeviceEntry &d) {
-            return reaches(link, d);
-        });
+        const bool reachesPresent = std::any_of(devices.begin(), devices.end(),
+                                                [&](const SerialDeviceEntry &d) { return reaches(link, d); });
         if (!reachesPresent && link.port >= kFirstPortNumber && link.port <= kLastPortNumber)
             report += portToolTip(link.port, links, {}) + "\n";
     }

@@ -17,26 +17,26 @@ constexpr int kFirstPortNumber = 1;
 constexpr int kLastPortNumber = 16;
 
 struct SerialDeviceEntry {
-    std::string systemPath;  // /dev/ttyUSB0 (Windows: COM3)
-    std::string stableName;  // /dev/serial/by-id/usb-…-if00-port0; empty when it has none
+    std::string systemPath; // /dev/ttyUSB0 (Windows: COM3)
+    std::string stableName; // /dev/serial/by-id/usb-…-if00-port0; empty when it has none
     std::optional<std::uint16_t> vendorId, productId;
     std::string serialNumber, description, manufacturer;
-    std::string ownerGroup;         // group owning the device node; empty when unknown
-    bool permissionDenied = false;  // the system refuses this user read and write access (EACCES)
+    std::string ownerGroup; // group owning the device node; empty when unknown
+    bool permissionDenied = false; // the system refuses this user read and write access (EACCES)
 };
 
 // What stands at ports/COMn: the tool opens it in place of the built-in port, whatever it is.
 enum class PortEntryKind {
-    link,     // a link
-    loop,     // a link whose links lead round in a loop
+    link, // a link
+    loop, // a link whose links lead round in a loop
     notALink, // a file, a folder, a FIFO
 };
 
 // An entry ports/COMn in the program's folder, as a rule a link.
 struct PortLinkEntry {
-    int port = 0;          // n
-    std::string target;    // what the link names; empty for what is no link
-    std::string resolved;  // the device it reaches at the end of every link; empty when it dangles
+    int port = 0; // n
+    std::string target; // what the link names; empty for what is no link
+    std::string resolved; // the device it reaches at the end of every link; empty when it dangles
     PortEntryKind kind = PortEntryKind::link;
     bool permissionDenied = false; // the system refuses this user what the link reaches (EACCES)
 };

@@ -38,7 +38,7 @@ std::vector<std::int32_t> searchRates(bool includeOtherRates)
 int probeTimeoutMs(std::int32_t baud, int replyBytes)
 {
     const std::int64_t characters = 8 + replyBytes + 7; // request, reply, 2 × 3.5 characters of silence
-    constexpr std::int64_t bitsPerCharacter = 10;   // start, 8 data, stop
+    constexpr std::int64_t bitsPerCharacter = 10; // start, 8 data, stop
     const std::int64_t lineMs = (characters * bitsPerCharacter * 1000 + baud - 1) / baud;
     return static_cast<int>(lineMs) + kSensorAnswerMarginMs;
 }

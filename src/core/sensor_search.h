@@ -18,7 +18,7 @@ enum class ProbeKind { AddressRead, MeasurementQuery };
 struct Probe {
     std::int32_t baud = 0;
     ProbeKind kind = ProbeKind::AddressRead;
-    std::uint8_t address = 0;  // the bus address the frame goes to (250 for the address read)
+    std::uint8_t address = 0; // the bus address the frame goes to (250 for the address read)
     Frame frame{};
     int timeoutMs = 0;
 };

@@ -31,9 +31,9 @@ std::string isoDateTime(const LocalDateTime &time)
 {
     const int offset = std::abs(time.utcOffsetMinutes);
     char text[40];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03d%c%02d:%02d", time.year, time.month,
-                  time.day, time.hour, time.minute, time.second, time.millisecond,
-                  time.utcOffsetMinutes < 0 ? '-' : '+', offset / 60, offset % 60);
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03d%c%02d:%02d", time.year, time.month, time.day,
+                  time.hour, time.minute, time.second, time.millisecond, time.utcOffsetMinutes < 0 ? '-' : '+',
+                  offset / 60, offset % 60);
     return text;
 }
 
@@ -67,8 +67,8 @@ std::string sessionLogRow(const Exchange &exchange, const LocalDateTime &time, s
     std::string row = isoDateTime(time);
     for (const std::string &field :
          {std::to_string(msSinceStart), std::string(requestName(exchange)),
-          exchange.asked() ? hexBytes(exchange.request) : std::string{},
-          hexBytes(exchange.reply), std::string(verdictText(exchange.verdict)),
+          exchange.asked() ? hexBytes(exchange.request) : std::string{}, hexBytes(exchange.reply),
+          std::string(verdictText(exchange.verdict)),
           exchange.responseTime ? millisecondsText(*exchange.responseTime) : std::string{}, csvField(value)})
         row += ',' + field;
     return row + "\r\n";

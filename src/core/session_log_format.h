@@ -1,6 +1,7 @@
 #pragma once
 // The session log's CSV: a header and one row per judged exchange (unasked bytes with neither
-// request kind nor request), RFC 4180 quoting, CRLF line ends. The file starts with a UTF-8 byte-order mark so that spreadsheets pick the encoding.
+// request kind nor request), RFC 4180 quoting, CRLF line ends. The file starts with a UTF-8 byte-order mark so that
+// spreadsheets pick the encoding.
 
 #include "core/exchange_observer.h"
 

@@ -25,13 +25,11 @@ std::string joined(std::string_view folder, std::string_view name)
 
 } // namespace
 
-SettingsPlace settingsPlaceFor(std::string_view programDir, std::string_view packagedBinDir,
-                               bool installerMarker)
+SettingsPlace settingsPlaceFor(std::string_view programDir, std::string_view packagedBinDir, bool installerMarker)
 {
     const bool inPackagedBinDir = !packagedBinDir.empty()
         && withoutTrailingSlashes(programDir) == withoutTrailingSlashes(packagedBinDir);
-    return installerMarker || inPackagedBinDir ? SettingsPlace::UserConfiguration
-                                               : SettingsPlace::ProgramFolder;
+    return installerMarker || inPackagedBinDir ? SettingsPlace::UserConfiguration : SettingsPlace::ProgramFolder;
 }
 
 std::optional<std::string> xdgConfigFolder(std::string_view xdgConfigHome, std::string_view homeVariable,

@@ -15,8 +15,7 @@ enum class SettingsPlace { ProgramFolder, UserConfiguration };
 // programDir: the folder the running executable lies in. packagedBinDir: the bin folder the
 // package was built to install into, empty for a build that is not packaged. installerMarker:
 // whether the file the Windows installer leaves beside the executable is there.
-SettingsPlace settingsPlaceFor(std::string_view programDir, std::string_view packagedBinDir,
-                               bool installerMarker);
+SettingsPlace settingsPlaceFor(std::string_view programDir, std::string_view packagedBinDir, bool installerMarker);
 
 // The per-user folder of the application by the XDG base directory rules: in $XDG_CONFIG_HOME when
 // that is an absolute path (a relative one counts as unset), else in <home>/.config. The home is

@@ -28,7 +28,8 @@ std::vector<DeviceChange> compareSurveys(std::span<const SurveyRow> baseline, st
 
     std::vector<DeviceChange> changes;
     for (const std::uint8_t address : addresses) {
-        DeviceChange change{address, DeviceChangeKind::changed, deviceAt(baseline, address), deviceAt(current, address)};
+        DeviceChange change{address, DeviceChangeKind::changed, deviceAt(baseline, address),
+                            deviceAt(current, address)};
         if (!change.before && !change.after)
             continue;
         if (!change.after)

@@ -18,10 +18,8 @@ RequestOrRefusal requestAt(const SurveySettings &settings, int address)
     switch (settings.read) {
     case SurveyRead::Measurement:
         return measurementRequest(station, settings.query.function, settings.query.start, settings.query.count);
-    case SurveyRead::DeviceText:
-        return deviceInformationRequest(station);
-    case SurveyRead::Address:
-        break;
+    case SurveyRead::DeviceText: return deviceInformationRequest(station);
+    case SurveyRead::Address: break;
     }
     // The window sends it to 250, which every sensor on the bus would answer at once; each sensor
     // answers it at its own address too.

@@ -13,7 +13,7 @@
 
 namespace co2 {
 
-inline constexpr int kFirstSurveyAddress = 1;  // 0 is the broadcast, which no sensor answers
+inline constexpr int kFirstSurveyAddress = 1; // 0 is the broadcast, which no sensor answers
 inline constexpr int kLastSurveyAddress = 247;
 inline constexpr int kDefaultProbesPerAddress = 3;
 inline constexpr int kSecondPassProbes = 20;

@@ -16,11 +16,11 @@
 namespace co2 {
 
 enum class AddressState {
-    normal,           // every probe a valid reply
+    normal, // every probe a valid reply
     exceptionReplies, // no valid reply; the answers exception replies
-    badCrc,           // no valid reply; broken replies (a bad CRC mostly): a device is there, the link fails
-    intermittent,     // some valid replies, the rest broken or lost
-    silent,           // nothing came
+    badCrc, // no valid reply; broken replies (a bad CRC mostly): a device is there, the link fails
+    intermittent, // some valid replies, the rest broken or lost
+    silent, // nothing came
 };
 
 // "正常", "异常应答", "校验错误", "时好时坏", "无应答".
@@ -38,7 +38,7 @@ bool needsSecondPass(AddressState state);
 struct SurveyRow {
     std::uint8_t address = 0;
     AddressState state = AddressState::silent; // from the first pass
-    std::optional<int> reading;                // ppm, from the last valid measurement reply
+    std::optional<int> reading; // ppm, from the last valid measurement reply
     std::optional<DeviceTextBytes> deviceText; // from the last valid device text reply
     std::optional<std::chrono::microseconds> medianResponse, worstResponse; // over the well-formed replies
     // Of the second pass when there was one, else of the first: probes, and those that brought no
@@ -53,8 +53,8 @@ struct SurveyRow {
 SurveyRow surveyRow(std::uint8_t address, std::span<const Exchange> firstPass, std::span<const Exchange> secondPass);
 
 enum class SurveyHintKind {
-    linkSettings,   // every responder with broken replies
-    oneDropFlaky,   // a single address intermittent
+    linkSettings, // every responder with broken replies
+    oneDropFlaky, // a single address intermittent
     slowResponders, // replies that only the second pass's longer time out caught
 };
 

@@ -16,12 +16,12 @@ struct Explained {
 };
 
 constexpr std::array kExplained{
-    Explained{EACCES, text::kErrorNoPermission},  Explained{EPERM, text::kErrorNoPermission},
-    Explained{EROFS, text::kErrorReadOnly},       Explained{EISDIR, text::kErrorIsAFolder},
-    Explained{ENOTDIR, text::kErrorNotAFolder},   Explained{ENOENT, text::kErrorNotFound},
-    Explained{EEXIST, text::kErrorExists},        Explained{ENOSPC, text::kErrorDiskFull},
-    Explained{EIO, text::kErrorInputOutput},      Explained{ENAMETOOLONG, text::kErrorNameTooLong},
-    Explained{EBUSY, text::kErrorBusy},           Explained{EMFILE, text::kErrorTooManyOpen},
+    Explained{EACCES, text::kErrorNoPermission}, Explained{EPERM, text::kErrorNoPermission},
+    Explained{EROFS, text::kErrorReadOnly},      Explained{EISDIR, text::kErrorIsAFolder},
+    Explained{ENOTDIR, text::kErrorNotAFolder},  Explained{ENOENT, text::kErrorNotFound},
+    Explained{EEXIST, text::kErrorExists},       Explained{ENOSPC, text::kErrorDiskFull},
+    Explained{EIO, text::kErrorInputOutput},     Explained{ENAMETOOLONG, text::kErrorNameTooLong},
+    Explained{EBUSY, text::kErrorBusy},          Explained{EMFILE, text::kErrorTooManyOpen},
     Explained{EFBIG, text::kErrorFileTooLarge},
 };
 

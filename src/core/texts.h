@@ -149,8 +149,8 @@ inline constexpr char kCannotLink[] = "无法创建链接 %1 → %2：%3。";
 inline constexpr char kNotALink[] = "%1 不是链接。";
 inline constexpr char kCannotRemove[] = "无法删除 %1：%2。";
 // A device the system refuses this user: %1 the device, %2 the group that owns it, %3 the user.
-inline constexpr char kGroupPermissionHint[] =
-    "无权打开 %1：该设备属于 %2 组。请执行 sudo usermod -aG %2 %3 把用户加入该组，然后注销并重新登录后生效。";
+inline constexpr char kGroupPermissionHint[]
+    = "无权打开 %1：该设备属于 %2 组。请执行 sudo usermod -aG %2 %3 把用户加入该组，然后注销并重新登录后生效。";
 inline constexpr char kRootPermissionHint[] = "无权打开 %1：该设备只允许 root 使用。请让管理员用 udev 规则把它交给 "
                                               "dialout 组，再执行 sudo usermod -aG dialout %3，然后注销并重新登录。";
 
@@ -163,10 +163,10 @@ inline constexpr char kAddressRangeLabel[] = "地址范围";
 inline constexpr char kAddressRangeTo[] = "至";
 // %1 the rates, %2 and %3 the address range, %4 and %5 the shortest and longest time out per try,
 // %6 the number of tries, %7 the worst case in seconds.
-inline constexpr char kFinderPlan[] =
-    "先以 %1 波特各读一次地址（发往地址 250，任何地址的传感器都会应答）；都无应答时再在每个波特率下向地址 %2 至 %3 "
-    "逐个发送测量查询。每次尝试最多等待 %4–%5 毫秒（随波特率而定），共 %6 次尝试，最坏情况约需 %7 秒。"
-    "查找只读取，不写入传感器。";
+inline constexpr char kFinderPlan[]
+    = "先以 %1 波特各读一次地址（发往地址 250，任何地址的传感器都会应答）；都无应答时再在每个波特率下向地址 %2 至 %3 "
+      "逐个发送测量查询。每次尝试最多等待 %4–%5 毫秒（随波特率而定），共 %6 次尝试，最坏情况约需 %7 秒。"
+      "查找只读取，不写入传感器。";
 inline constexpr char kStartSearchButton[] = "开始查找";
 inline constexpr char kCancelSearchButton[] = "取消查找";
 inline constexpr char kApplyButton[] = "应用";
@@ -287,12 +287,11 @@ inline constexpr char kExceptionAddress[] = "异常应答";
 inline constexpr char kBadCrcAddress[] = "校验错误";
 inline constexpr char kIntermittentAddress[] = "时好时坏";
 inline constexpr char kSilentAddress[] = "无应答";
-inline constexpr char kLinkSettingsHint[] =
-    "所有应答的设备都校验错误：通信链路有问题。请检查波特率和校验位设置、终端电阻、偏置电阻，以及 A、B 线是否接反。";
-inline constexpr char kOneDropFlakyHint[] =
-    "地址 %1 时好时坏：可能有两台设备使用了同一地址，或者这台设备的分支接线不良。";
-inline constexpr char kSlowRespondersHint[] =
-    "地址 %1 只在加长的等待时间内才应答：设备应答较慢，或者总线太长。";
+inline constexpr char kLinkSettingsHint[]
+    = "所有应答的设备都校验错误：通信链路有问题。请检查波特率和校验位设置、终端电阻、偏置电阻，以及 A、B 线是否接反。";
+inline constexpr char kOneDropFlakyHint[]
+    = "地址 %1 时好时坏：可能有两台设备使用了同一地址，或者这台设备的分支接线不良。";
+inline constexpr char kSlowRespondersHint[] = "地址 %1 只在加长的等待时间内才应答：设备应答较慢，或者总线太长。";
 inline constexpr char kSurveyCsvHeader[] = "地址,状态,读数(ppm),设备信息,响应时间中位数(ms),最长响应时间(ms),误码率(%)";
 
 // "总线巡检"
@@ -306,9 +305,8 @@ inline constexpr char kSurveyDeviceTextRead[] = "读设备信息";
 inline constexpr char kSiteLabel[] = "站点";
 inline constexpr char kTechnicianLabel[] = "技术员";
 // %1 the time out per probe, %2 the number of probes, %3 the worst case in seconds.
-inline constexpr char kSurveyPlan[] =
-    "每次探测最多等待 %1 毫秒（随波特率而定），共 %2 次探测，最坏情况约需 %3 秒；"
-    "应答不正常的地址另以两倍等待时间再探测 20 次。巡检只读取，不写入设备。";
+inline constexpr char kSurveyPlan[] = "每次探测最多等待 %1 毫秒（随波特率而定），共 %2 次探测，最坏情况约需 %3 秒；"
+                                      "应答不正常的地址另以两倍等待时间再探测 20 次。巡检只读取，不写入设备。";
 inline constexpr char kStartSurveyButton[] = "开始巡检";
 inline constexpr char kCancelButton[] = "取消";
 inline constexpr char kSaveBaselineButton[] = "保存基线…";
@@ -337,11 +335,12 @@ inline constexpr char kAddedDevices[] = "新增：地址 %1";
 inline constexpr char kChangedDevices[] = "变化：地址 %1";
 // An installed copy run by a user without a home (neither HOME nor the user database names one):
 // %1 the program folder, where the settings are kept instead.
-inline constexpr char kNoHomeFolder[] = "找不到用户的主目录（HOME 未设置，用户数据库中也没有）：串口设置改存在程序文件夹 %1 中。";
+inline constexpr char kNoHomeFolder[]
+    = "找不到用户的主目录（HOME 未设置，用户数据库中也没有）：串口设置改存在程序文件夹 %1 中。";
 
 // The command line's --log followed by an option where its file should be: %1 that option.
-inline constexpr char kLogOptionForFile[] =
-    "The option --log needs a file, not '%1' (a file whose name starts with - is written ./-name).";
+inline constexpr char kLogOptionForFile[]
+    = "The option --log needs a file, not '%1' (a file whose name starts with - is written ./-name).";
 
 // Why the session log refuses a file: the reason in its message that the file cannot be opened.
 inline constexpr char kLogPipeWithoutReader[] = "这是一个没有读取端的管道（FIFO）";

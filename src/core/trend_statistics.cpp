@@ -70,8 +70,8 @@ Stability stability(const TrendStore &store, const StabilityLimits &limits)
     const std::int64_t gapLimitMs = gapLimitAtTheNewest(samples).count();
     const auto follows = [gapLimitMs](std::int64_t ms, std::int64_t laterMs) { return laterMs - ms <= gapLimitMs; };
     auto sample = std::next(samples.rbegin());
-    for (; sample != samples.rend() && follows(sample->ms, std::prev(sample)->ms)
-         && widen(sample->value, sample->value);
+    for (;
+         sample != samples.rend() && follows(sample->ms, std::prev(sample)->ms) && widen(sample->value, sample->value);
          ++sample)
         moments.add(store.secondsOf(sample->ms), sample->value);
     std::int64_t oldestMs = std::prev(sample)->ms;

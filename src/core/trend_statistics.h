@@ -12,8 +12,8 @@ namespace co2 {
 struct SpanStatistics {
     std::uint64_t count = 0;
     double min = 0, max = 0, mean = 0;
-    double standardDeviation = 0;              // population σ
-    std::optional<double> slopePerMinute;      // least squares, value units per minute
+    double standardDeviation = 0; // population σ
+    std::optional<double> slopePerMinute; // least squares, value units per minute
 };
 
 // Over every sample and bucket from fromMs on (a bucket counts when it ends at or after fromMs).
@@ -24,8 +24,8 @@ std::optional<SpanStatistics> spanStatistics(const TrendStore &store, std::int64
 // minimumTime, and the slope over that stretch lies within ±maxSlopePerMinute. Both borders count
 // as within. One verdict for the readings, whatever span the statistics are of.
 struct StabilityLimits {
-    double maxSpread = 20.0;          // ppm
-    double maxSlopePerMinute = 5.0;   // ppm/min
+    double maxSpread = 20.0; // ppm
+    double maxSlopePerMinute = 5.0; // ppm/min
     std::chrono::seconds minimumTime{60};
 };
 

@@ -47,7 +47,7 @@ std::optional<double> Moments::slope() const
     return coTV / m2T;
 }
 
-TrendStore::TrendStore(Limits limits) : m_limits(limits), m_width(limits.bucketWidth) {}
+TrendStore::TrendStore(Limits limits) : m_limits(limits), m_width(limits.bucketWidth) { }
 
 void TrendStore::add(std::int64_t ms, std::int64_t wallMs, double value)
 {

@@ -28,7 +28,7 @@ struct Moments {
 };
 
 // Milliseconds since the clock's epoch, as the store keeps times.
-template <typename TimePoint>
+template<typename TimePoint>
 std::int64_t millisecondsOf(TimePoint time)
 {
     return std::chrono::duration_cast<std::chrono::milliseconds>(time.time_since_epoch()).count();
@@ -63,7 +63,7 @@ public:
         std::size_t maxWallClockSettings = 1'024; // beyond them the oldest are let go
     };
 
-    TrendStore() : TrendStore(Limits{}) {}
+    TrendStore() : TrendStore(Limits{}) { }
     explicit TrendStore(Limits limits);
 
     // ms: the monotonic clock (one before the last is taken as the last); wallMs: the wall clock

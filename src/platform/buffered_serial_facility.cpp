@@ -185,7 +185,8 @@ void BufferedSerialFacility::lost()
     closeDevice();
     m_buffer.clear();
     // Queued, so that the event never runs inside the call that found the device gone.
-    QMetaObject::invokeMethod(this, [this] { raise(DeviceLostEvent); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { raise(DeviceLostEvent); }, Qt::QueuedConnection);
 }
 
 void BufferedSerialFacility::raise(int event)

@@ -50,7 +50,7 @@ protected:
     virtual int deviceInputCount() const { return 0; }
     virtual QByteArray takeDeviceInput() { return {}; }
     // bytesAwaited() changed: a device may hold back received bytes until that many have come.
-    virtual void awaitedChanged() {}
+    virtual void awaitedChanged() { }
 
     // How many more received bytes raise the next receive event; 1 while no threshold is set,
     // so that every byte is still taken into the buffer.
@@ -70,7 +70,6 @@ protected:
     void refusedPermission(const QString &hint);
 
 private:
-
     QString m_programDir;
     std::int16_t m_commPort = 1;
     QString m_settings = QStringLiteral("9600,N,8,1");

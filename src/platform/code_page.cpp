@@ -17,20 +17,25 @@ constexpr char16_t kControlPictures = u'\u2400';
 constexpr char16_t kDeletePicture = u'\u2421';
 
 #ifdef Q_OS_WIN
-bool isLeadByte(std::uint8_t byte) { return IsDBCSLeadByteEx(CP_ACP, byte); }
+bool isLeadByte(std::uint8_t byte)
+{
+    return IsDBCSLeadByteEx(CP_ACP, byte);
+}
 
 // One character from a unit of one or two bytes, or nothing when the code page maps none.
 std::optional<QString> mapUnit(const QByteArray &unit)
 {
     wchar_t wide[2];
-    const int n = MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, unit.constData(),
-                                      int(unit.size()), wide, 2);
+    const int n = MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, unit.constData(), int(unit.size()), wide, 2);
     if (n != 1)
         return std::nullopt;
     return QString(QChar(char16_t(wide[0])));
 }
 #else
-bool isLeadByte(std::uint8_t byte) { return byte >= 0x81 && byte <= 0xFE; }
+bool isLeadByte(std::uint8_t byte)
+{
+    return byte >= 0x81 && byte <= 0xFE;
+}
 
 std::optional<QString> mapUnit(const QByteArray &unit)
 {
@@ -52,7 +57,10 @@ std::optional<QString> decodeUnit(const QByteArray &unit)
     return character;
 }
 
-bool isTrailByte(std::uint8_t byte) { return byte >= 0x40 && byte <= 0xFE && byte != 0x7F; }
+bool isTrailByte(std::uint8_t byte)
+{
+    return byte >= 0x40 && byte <= 0xFE && byte != 0x7F;
+}
 
 } // namespace
 

@@ -1,8 +1,8 @@
 #pragma once
 // The system's ANSI code page for the device information text: CP_ACP on Windows, GBK elsewhere.
 
-#include <QString>
 #include "core/device_info.h"
+#include <QString>
 
 namespace co2 {
 

@@ -33,10 +33,9 @@ std::variant<LogFileKind, QString> openForAppending(QFile &file, const QString &
     const int fd = ::open(QFile::encodeName(path).constData(),
                           O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
     if (fd < 0) {
-        return errno == ENXIO ? QString::fromUtf8(text::kLogPipeWithoutReader)
-                              : systemErrorText(errno);
+        return errno == ENXIO ? QString::fromUtf8(text::kLogPipeWithoutReader) : systemErrorText(errno);
     }
-    struct stat info{};
+    struct stat info { };
     LogFileKind kind{};
     if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
         kind = LogFileKind::regular;

@@ -11,10 +11,10 @@ class QFile;
 namespace co2 {
 
 enum class LogFileKind {
-    regular,  // a file on a disk: it can be read back, locked, cut off and synced
+    regular, // a file on a disk: it can be read back, locked, cut off and synced
     terminal, // a console
-    pipe,     // a pipe or FIFO with a reader, written without waiting: a reader that stops reading
-              // makes the write fail rather than hold the tool
+    pipe, // a pipe or FIFO with a reader, written without waiting: a reader that stops reading
+          // makes the write fail rather than hold the tool
 };
 
 // Opens path in file for appending, creating it when missing; unbuffered, so that each row goes to

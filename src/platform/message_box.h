@@ -67,7 +67,7 @@ inline void MessageBoxes::showWithoutWaiting(const QString &text, const QString 
 
 class ModalMessageBoxes final : public MessageBoxes {
 public:
-    explicit ModalMessageBoxes(QWidget *parent = nullptr) : m_parent(parent) {}
+    explicit ModalMessageBoxes(QWidget *parent = nullptr) : m_parent(parent) { }
     void setParent(QWidget *parent) { m_parent = parent; }
 
 protected:

@@ -192,10 +192,8 @@ void QtSerialFacility::onError(QSerialPort::SerialPortError error)
     case QSerialPort::NoError:
     case QSerialPort::UnsupportedOperationError:
     case QSerialPort::TimeoutError:
-    case QSerialPort::NotOpenError:
-        return;
-    default:
-        break;
+    case QSerialPort::NotOpenError: return;
+    default: break;
     }
     if (!m_port.isOpen() || m_closing)
         return;
@@ -208,7 +206,8 @@ void QtSerialFacility::onError(QSerialPort::SerialPortError error)
         m_port.clearError();
         if (error == QSerialPort::ResourceError)
             QMetaObject::invokeMethod(
-                this, [this] {
+                this,
+                [this] {
                     if (m_port.isOpen())
                         received(takeReceived());
                 },

@@ -51,8 +51,8 @@ private:
     void applyMinimumRead();
 
     QSerialPort m_port;
-    bool m_closing = false;  // errors QSerialPort reports while closing are not a lost device
-    int m_minimumRead = -1;  // VMIN as last set; -1 when QSerialPort may have set its own
+    bool m_closing = false; // errors QSerialPort reports while closing are not a lost device
+    int m_minimumRead = -1; // VMIN as last set; -1 when QSerialPort may have set its own
     int m_wantedMinimumRead = 1;
     bool m_minimumReadBeforePoll = false; // VMIN is set before the event loop's next poll, not at once
 };

@@ -1,5 +1,5 @@
-#include "core/texts.h"
 #include "platform/serial_devices.h"
+#include "core/texts.h"
 #include "platform/system_error_text.h"
 
 #include <QDir>
@@ -40,7 +40,7 @@ QString portsDir(const QString &programDir)
 #ifndef Q_OS_WIN
 QString ownerGroup(const QString &devicePath)
 {
-    struct stat info{};
+    struct stat info { };
     if (::stat(QFile::encodeName(devicePath).constData(), &info) != 0)
         return {};
     const group *owner = ::getgrgid(info.st_gid);
@@ -132,7 +132,8 @@ std::vector<PortLinkEntry> portLinks(const QString &programDir)
 #ifndef Q_OS_WIN
     // Every kind of entry: the tool opens whatever takes the name in place of the built-in port.
     const QDir ports(portsDir(programDir));
-    for (const QFileInfo &entry : ports.entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Name)) {
+    for (const QFileInfo &entry :
+         ports.entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Name)) {
         const auto port = linkPortNumber(entry.fileName().toStdString());
         if (!port)
             continue;
@@ -141,7 +142,7 @@ std::vector<PortLinkEntry> portLinks(const QString &programDir)
             continue;
         }
         PortLinkEntry link{*port, toStd(entry.symLinkTarget()), toStd(entry.canonicalFilePath())};
-        struct stat info{};
+        struct stat info { };
         if (::stat(QFile::encodeName(entry.absoluteFilePath()).constData(), &info) != 0 && errno == ELOOP) {
             link.kind = PortEntryKind::loop;
             link.resolved.clear(); // what Qt makes of a loop is no device
@@ -150,7 +151,8 @@ std::vector<PortLinkEntry> portLinks(const QString &programDir)
         links.push_back(std::move(link));
     }
 #endif
-    std::sort(links.begin(), links.end(), [](const PortLinkEntry &a, const PortLinkEntry &b) { return a.port < b.port; });
+    std::sort(links.begin(), links.end(),
+              [](const PortLinkEntry &a, const PortLinkEntry &b) { return a.port < b.port; });
     return links;
 }
 
@@ -216,8 +218,8 @@ void SerialDeviceWatcher::watchWhatExists()
     if (!portLinksSupported())
         return;
     QStringList wanted;
-    for (QString folder : {QStringLiteral("/dev"), QStringLiteral("/dev/serial"), kStableNames, m_programDir,
-                           portsDir(m_programDir)}) {
+    for (QString folder :
+         {QStringLiteral("/dev"), QStringLiteral("/dev/serial"), kStableNames, m_programDir, portsDir(m_programDir)}) {
         folder = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
         while (!QFileInfo(folder).isDir() && QFileInfo(folder).path() != folder)
             folder = QFileInfo(folder).path();

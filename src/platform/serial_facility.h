@@ -1,7 +1,8 @@
 #pragma once
 // The serial port facility the window drives: a property-style interface (CommPort, Settings,
 // PortOpen, RThreshold, Input, OnComm ...) that the handlers read as the line's state. All calls
-// and the OnComm signal happen on the GUI thread. An operation that returns false failed; error-tolerant callers skip it.
+// and the OnComm signal happen on the GUI thread. An operation that returns false failed; error-tolerant callers skip
+// it.
 
 #include <QByteArray>
 #include <QObject>
@@ -14,9 +15,9 @@ namespace co2 {
 // Values of CommEvent.
 enum CommEventCode : int {
     NoCommEvent = 0,
-    ReceiveEvent = 2,        // RThreshold bytes (or more) are buffered
-    LineErrorEvent = 1004,   // framing, parity, overrun or break on the line: the port stays open
-    DeviceLostEvent = 1010,  // the device vanished while open: the port has been closed
+    ReceiveEvent = 2, // RThreshold bytes (or more) are buffered
+    LineErrorEvent = 1004, // framing, parity, overrun or break on the line: the port stays open
+    DeviceLostEvent = 1010, // the device vanished while open: the port has been closed
 };
 
 enum class InputMode { Text = 0, Binary = 1 };

@@ -11,7 +11,7 @@ inline constexpr char kInstalledMarkerName[] = "co2tool.installed";
 struct SettingsFolder {
     QString path;
     bool installed = false; // true: the user's configuration folder; false: the program folder
-    QString notice;         // why an installed copy keeps them in the program folder after all
+    QString notice; // why an installed copy keeps them in the program folder after all
 };
 
 // programDir: the running executable's folder; packagedBinDir: the bin folder the package was

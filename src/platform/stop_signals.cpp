@@ -32,7 +32,7 @@ void quitOnStopSignals([[maybe_unused]] QCoreApplication &app)
         return;
     auto *notifier = new QSocketNotifier(stopSignalSockets[0], QSocketNotifier::Read, &app);
     QObject::connect(notifier, &QSocketNotifier::activated, &app, &QCoreApplication::quit);
-    struct sigaction action {};
+    struct sigaction action { };
     action.sa_handler = onStopSignal;
     for (const int signal : {SIGINT, SIGTERM, SIGHUP})
         sigaction(signal, &action, nullptr);

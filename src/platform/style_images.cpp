@@ -15,7 +15,8 @@ const QString kGroupBoxFrame = QStringLiteral(":/qt-project.org/styles/commonsty
 
 // A value's bytes as QPixmap::load writes them into its cache key: in memory order, each byte's
 // low digit first.
-template <typename T> QString keyDigits(T value)
+template<typename T>
+QString keyDigits(T value)
 {
     static constexpr char digits[] = "0123456789abcdef";
     const auto *bytes = reinterpret_cast<const unsigned char *>(&value);
@@ -33,8 +34,8 @@ QString pixmapCacheKey(const QString &fileName)
 {
     const QFileInfo info(fileName);
     return QStringLiteral("qt_pixmap") + info.absoluteFilePath()
-        + keyDigits(static_cast<uint>(info.lastModified().toSecsSinceEpoch())) + keyDigits(static_cast<quint64>(info.size()))
-        + keyDigits(0u);
+        + keyDigits(static_cast<uint>(info.lastModified().toSecsSinceEpoch()))
+        + keyDigits(static_cast<quint64>(info.size())) + keyDigits(0u);
 }
 
 } // namespace

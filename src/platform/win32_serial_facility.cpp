@@ -23,8 +23,7 @@ constexpr DWORD lineErrors = CE_FRAME | CE_RXPARITY | CE_OVERRUN | CE_RXOVER | C
 // "COMn" is the device namespace's name, which also reaches COM10 and above.
 std::wstring nativeName(const QString &device)
 {
-    static const QRegularExpression comName(QStringLiteral("^COM[0-9]+$"),
-                                            QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression comName(QStringLiteral("^COM[0-9]+$"), QRegularExpression::CaseInsensitiveOption);
     if (comName.match(device).hasMatch())
         return (QStringLiteral("\\\\.\\") + device).toStdWString();
     return QDir::toNativeSeparators(device).toStdWString();
@@ -61,8 +60,7 @@ bool prepare(HANDLE port, std::int32_t baud)
 {
     COMMTIMEOUTS timeouts{};
     timeouts.ReadIntervalTimeout = quietLineMs;
-    return SetupComm(port, readChunk, readChunk) && applyLine(port, baud)
-        && SetCommTimeouts(port, &timeouts)
+    return SetupComm(port, readChunk, readChunk) && applyLine(port, baud) && SetCommTimeouts(port, &timeouts)
         && PurgeComm(port, PURGE_RXCLEAR | PURGE_TXCLEAR | PURGE_RXABORT | PURGE_TXABORT);
 }
 
@@ -110,8 +108,7 @@ bool Win32SerialFacility::readLineStatus(void *port, unsigned long &errors)
 class Win32SerialFacility::Line {
 public:
     Line(Win32SerialFacility &facility, HANDLE port)
-        : m_facility(facility), m_port(port), m_session(facility.m_portSession),
-          m_thread([this] { run(); })
+        : m_facility(facility), m_port(port), m_session(facility.m_portSession), m_thread([this] { run(); })
     {
     }
 
@@ -174,10 +171,9 @@ private:
             if (!read.pending
                 && !read.start([&](OVERLAPPED *io) { return ReadFile(m_port, bytes, readChunk, nullptr, io); }))
                 break;
-            if (!write.pending && !writing.isEmpty()
-                && !write.start([&](OVERLAPPED *io) {
-                       return WriteFile(m_port, writing.constData(), DWORD(writing.size()), nullptr, io);
-                   }))
+            if (!write.pending && !writing.isEmpty() && !write.start([&](OVERLAPPED *io) {
+                    return WriteFile(m_port, writing.constData(), DWORD(writing.size()), nullptr, io);
+                }))
                 break;
             const HANDLE waits[] = {m_stop, m_wake, read.io.hEvent, write.io.hEvent};
             if (WaitForMultipleObjects(write.pending ? 4 : 3, waits, FALSE, INFINITE) == WAIT_FAILED)
@@ -192,8 +188,7 @@ private:
                 write.pending = false;
                 DWORD count = 0;
                 // Aborted: the output was discarded.
-                if (!GetOverlappedResult(m_port, &write.io, &count, FALSE)
-                    && GetLastError() != ERROR_OPERATION_ABORTED)
+                if (!GetOverlappedResult(m_port, &write.io, &count, FALSE) && GetLastError() != ERROR_OPERATION_ABORTED)
                     break;
                 writing.clear();
             }
@@ -255,8 +250,8 @@ bool Win32SerialFacility::PortOpen() const
 bool Win32SerialFacility::openDevice(const QString &device, std::int32_t baud)
 {
     // No sharing: a port another program holds is refused.
-    const HANDLE port = CreateFileW(nativeName(device).c_str(), GENERIC_READ | GENERIC_WRITE, 0,
-                                    nullptr, OPEN_EXISTING, FILE_FLAG_OVERLAPPED, nullptr);
+    const HANDLE port = CreateFileW(nativeName(device).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                    FILE_FLAG_OVERLAPPED, nullptr);
     if (port == INVALID_HANDLE_VALUE)
         return false;
     if (!prepare(port, baud)) {
@@ -300,7 +295,8 @@ bool Win32SerialFacility::writeDevice(const QByteArray &bytes)
 void Win32SerialFacility::postReceived(int epoch, const QByteArray &bytes)
 {
     QMetaObject::invokeMethod(
-        this, [this, epoch, bytes] {
+        this,
+        [this, epoch, bytes] {
             if (epoch == m_inputEpoch)
                 received(bytes);
         },
@@ -310,7 +306,8 @@ void Win32SerialFacility::postReceived(int epoch, const QByteArray &bytes)
 void Win32SerialFacility::postReport(int session, void (Win32SerialFacility::*report)())
 {
     QMetaObject::invokeMethod(
-        this, [this, session, report] {
+        this,
+        [this, session, report] {
             if (session == m_portSession)
                 (this->*report)();
         },

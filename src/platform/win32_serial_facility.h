@@ -26,8 +26,7 @@ public:
 
     // lineStatus: how the I/O thread reads the line status; a test puts in errors that its
     // driver cannot produce.
-    explicit Win32SerialFacility(QString programDir, QObject *parent = nullptr,
-                                 LineStatus lineStatus = readLineStatus);
+    explicit Win32SerialFacility(QString programDir, QObject *parent = nullptr, LineStatus lineStatus = readLineStatus);
     ~Win32SerialFacility() override;
 
     bool PortOpen() const override;

@@ -60,7 +60,7 @@ std::int64_t nowMs()
 // the ticks fall on its round times as it was set at the axis's right end.
 class WallClockTicker final : public QCPAxisTickerDateTime {
 public:
-    explicit WallClockTicker(std::function<double(double)> wallKey) : m_wallKey(std::move(wallKey)) {}
+    explicit WallClockTicker(std::function<double(double)> wallKey) : m_wallKey(std::move(wallKey)) { }
 
 protected:
     QString getTickLabel(double tick, const QLocale &locale, QChar formatChar, int precision) override
@@ -199,15 +199,15 @@ TrendWindow::TrendWindow(ExchangeHistory &history, MessageBoxes &boxes, const QW
     auto *linkGrid = new QGridLayout(linkBox);
     requests = figure(linkGrid, 0, 0, QString::fromUtf8(text::kRequestsFigure));
     verdictCounts[static_cast<int>(Verdict::valid)] = figure(linkGrid, 1, 0, QString::fromUtf8(text::kValidFigure));
-    verdictCounts[static_cast<int>(Verdict::exception)] =
-        figure(linkGrid, 2, 0, QString::fromUtf8(text::kExceptionFigure));
+    verdictCounts[static_cast<int>(Verdict::exception)] = figure(linkGrid, 2, 0,
+                                                                 QString::fromUtf8(text::kExceptionFigure));
     brokenCount = figure(linkGrid, 3, 0, QString::fromUtf8(text::kBrokenFigure));
     int row = 4;
     for (const Verdict broken : kBrokenVerdicts)
-        verdictCounts[static_cast<int>(broken)] =
-            figure(linkGrid, row++, 0, QStringLiteral("    ") + QString::fromUtf8(verdictText(broken).data()));
-    verdictCounts[static_cast<int>(Verdict::unanswered)] =
-        figure(linkGrid, row++, 0, QString::fromUtf8(text::kUnansweredFigure));
+        verdictCounts[static_cast<int>(broken)]
+            = figure(linkGrid, row++, 0, QStringLiteral("    ") + QString::fromUtf8(verdictText(broken).data()));
+    verdictCounts[static_cast<int>(Verdict::unanswered)] = figure(linkGrid, row++, 0,
+                                                                  QString::fromUtf8(text::kUnansweredFigure));
     lateReplies = figure(linkGrid, row++, 0, QString::fromUtf8(text::kLateFigure));
     responseTimes = figure(linkGrid, row++, 0, QString::fromUtf8(text::kResponseTimeFigure));
     responseTimes->setToolTip(QString::fromUtf8(text::kResponseTimeTip));
@@ -394,10 +394,10 @@ void TrendWindow::updateFigures(std::int64_t now)
     const auto noReading = noReadingFor(store, now);
     noNewReading->setText(noReading ? QString::fromUtf8(text::kNoNewReading).arg(duration(*noReading)) : QString());
     const Stability state = stability(store, stabilityLimits());
-    stabilityState->setText(store.recent().empty()  ? QString::fromUtf8(text::kNoFigure)
-                            : noReading             ? QString::fromUtf8(text::kNotStableNoReading)
-                            : state.stable          ? QString::fromUtf8(text::kStable).arg(duration(state.within))
-                                                    : QString::fromUtf8(text::kNotStable));
+    stabilityState->setText(store.recent().empty() ? QString::fromUtf8(text::kNoFigure)
+                                : noReading        ? QString::fromUtf8(text::kNotStableNoReading)
+                                : state.stable     ? QString::fromUtf8(text::kStable).arg(duration(state.within))
+                                                   : QString::fromUtf8(text::kNotStable));
     stabilityBasis->setText(store.recent().empty()
                                 ? QString::fromUtf8(text::kNoFigure)
                                 : QString::fromUtf8(text::kStabilityBasis)
@@ -408,8 +408,9 @@ void TrendWindow::updateFigures(std::int64_t now)
     const auto share = [&quality](std::uint64_t count) {
         if (quality.judged() == 0)
             return QString::number(count);
-        return QStringLiteral("%1 (%2%)").arg(count).arg(100.0 * static_cast<double>(count)
-                                                              / static_cast<double>(quality.judged()), 0, 'f', 1);
+        return QStringLiteral("%1 (%2%)")
+            .arg(count)
+            .arg(100.0 * static_cast<double>(count) / static_cast<double>(quality.judged()), 0, 'f', 1);
     };
     requests->setText(QString::number(m_history.requests()));
     for (int verdict = 0; verdict < kVerdictCount; ++verdict)
@@ -418,8 +419,8 @@ void TrendWindow::updateFigures(std::int64_t now)
     lateReplies->setText(QString::number(m_history.lateReplies()));
     if (const auto times = quality.responseTimes())
         responseTimes->setText(QStringLiteral("%1 / %2 / %3 / %4")
-                                   .arg(milliseconds(times->min), milliseconds(times->median),
-                                        milliseconds(times->p99), milliseconds(times->max)));
+                                   .arg(milliseconds(times->min), milliseconds(times->median), milliseconds(times->p99),
+                                        milliseconds(times->max)));
     else
         responseTimes->setText(QString::fromUtf8(text::kNoFigure));
 }

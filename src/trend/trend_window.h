@@ -51,7 +51,7 @@ public:
     QLabel *cursorValue;
     QLabel *noNewReading; // since when no reading has come, once that is a gap; else empty
     QLabel *minimum, *maximum, *mean, *deviation, *slope; // of the span chosen
-    QLabel *stabilityState, *stabilityBasis;             // of the newest readings
+    QLabel *stabilityState, *stabilityBasis; // of the newest readings
     QDoubleSpinBox *spreadLimit, *slopeLimit;
     QSpinBox *stableSeconds;
     QLabel *requests, *lateReplies;

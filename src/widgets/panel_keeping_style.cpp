@@ -18,7 +18,7 @@ namespace {
 bool fading(const QStyleOption *option)
 {
     return option->styleObject
-           && option->styleObject->findChild<QAbstractAnimation *>(QString(), Qt::FindDirectChildrenOnly);
+        && option->styleObject->findChild<QAbstractAnimation *>(QString(), Qt::FindDirectChildrenOnly);
 }
 
 } // namespace
@@ -43,15 +43,14 @@ void PanelKeepingStyle::drawPrimitive(PrimitiveElement element, const QStyleOpti
     const auto &image = *static_cast<const QImage *>(target);
     const QTransform transform = painter->deviceTransform();
     const QRect area = transform.mapRect(QRectF(option->rect)).toRect();
-    const Look look{option->state, option->direction, option->rect.size(), option->palette.cacheKey(),
-                    panel->lineWidth, panel->midLineWidth, panel->features, transform, image.format(),
-                    baseStyle()};
+    const Look look{option->state,    option->direction,   option->rect.size(), option->palette.cacheKey(),
+                    panel->lineWidth, panel->midLineWidth, panel->features,     transform,
+                    image.format(),   baseStyle()};
     // Only a panel drawn whole, onto whole device pixels, can be put back whole.
     const QRegion clip = engine->systemClip();
     if (transform.type() > QTransform::TxScale || transform.m11() != transform.m22()
-        || transform.dx() != std::round(transform.dx())
-        || transform.dy() != std::round(transform.dy()) || !image.rect().contains(area)
-        || (!clip.isEmpty() && !clip.contains(area))) {
+        || transform.dx() != std::round(transform.dx()) || transform.dy() != std::round(transform.dy())
+        || !image.rect().contains(area) || (!clip.isEmpty() && !clip.contains(area))) {
         QProxyStyle::drawPrimitive(element, option, painter, widget);
         return;
     }

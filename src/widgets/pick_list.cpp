@@ -38,11 +38,13 @@ void PickList::keyPressEvent(QKeyEvent *event)
     case Qt::Key_PageDown:
         showPopup(); // the keys then move within the open list, and Enter picks
         return;
-    default:
-        QComboBox::keyPressEvent(event);
+    default: QComboBox::keyPressEvent(event);
     }
 }
 
-void PickList::wheelEvent(QWheelEvent *event) { event->ignore(); }
+void PickList::wheelEvent(QWheelEvent *event)
+{
+    event->ignore();
+}
 
 } // namespace co2

@@ -7,7 +7,10 @@
 
 namespace co2 {
 
-void StillFrame::coverWith(QWidget *control) { m_covers.append(control); }
+void StillFrame::coverWith(QWidget *control)
+{
+    m_covers.append(control);
+}
 
 void StillFrame::drawPart(QPainter &painter, const QRect &area) const
 {
@@ -32,8 +35,8 @@ void StillFrame::paintEvent(QPaintEvent *event)
         painter.end();
         QGroupBox::paintEvent(event);
         if (!m_copying)
-            QMetaObject::invokeMethod(this, [this, format, ratio] { keepLook(drawnLook(format, ratio)); },
-                                      Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this, format, ratio] { keepLook(drawnLook(format, ratio)); }, Qt::QueuedConnection);
         return;
     }
     painter.drawImage(0, 0, m_look);

@@ -39,12 +39,13 @@ private slots:
         QTest::addColumn<int>("state");
 
         QTest::newRow("a clean reply") << QList<QByteArray>{kReply} << 0 << int(AddressState::normal);
-        QTest::newRow("in two pieces") << QList<QByteArray>{kReply.left(3), kReply.mid(3)} << 0 << int(AddressState::normal);
+        QTest::newRow("in two pieces") << QList<QByteArray>{kReply.left(3), kReply.mid(3)} << 0
+                                       << int(AddressState::normal);
         QTest::newRow("bytes trailing it in a piece of their own")
             << QList<QByteArray>{kReply, wire("00")} << 0 << int(AddressState::badCrc);
         QTest::newRow("a bad CRC") << QList<QByteArray>{wire("05 03 02 02 8A 00 00")} << 0 << int(AddressState::badCrc);
-        QTest::newRow("a line error, then the reply") << QList<QByteArray>{kReply} << int(LineErrorEvent)
-                                                     << int(AddressState::normal);
+        QTest::newRow("a line error, then the reply")
+            << QList<QByteArray>{kReply} << int(LineErrorEvent) << int(AddressState::normal);
     }
     void whatAProbesReplyCountsAs()
     {

@@ -42,7 +42,8 @@ private slots:
         QTest::newRow("none") << QStringList{} << QString();
         QTest::newRow("--log FILE") << QStringList{QStringLiteral("--log"), QStringLiteral("记录.csv")}
                                     << QStringLiteral("记录.csv");
-        QTest::newRow("--log=FILE") << QStringList{QStringLiteral("--log=/tmp/a b.csv")} << QStringLiteral("/tmp/a b.csv");
+        QTest::newRow("--log=FILE") << QStringList{QStringLiteral("--log=/tmp/a b.csv")}
+                                    << QStringLiteral("/tmp/a b.csv");
     }
 
     void logFile()
@@ -62,21 +63,21 @@ private slots:
         QTest::addColumn<QStringList>("messageParts");
 
         const QString folder = QDir::toNativeSeparators(QStringLiteral("/home/ana/.config/co2tool"));
-        QTest::newRow("--help names the settings folder") << QStringList{QStringLiteral("--help")} << 0
-                                                          << QStringList{QStringLiteral("--version"), folder};
+        QTest::newRow("--help names the settings folder")
+            << QStringList{QStringLiteral("--help")} << 0 << QStringList{QStringLiteral("--version"), folder};
         QTest::newRow("-h") << QStringList{QStringLiteral("-h")} << 0 << QStringList{folder};
         QTest::newRow("--version") << QStringList{QStringLiteral("--version")} << 0
                                    << QStringList{QStringLiteral("co2tool 1.2.3\n")};
         QTest::newRow("unknown option") << QStringList{QStringLiteral("--frobnicate")} << 2
                                         << QStringList{QStringLiteral("frobnicate"), QStringLiteral("--help")};
-        QTest::newRow("unknown option before --help") << QStringList{QStringLiteral("-x"), QStringLiteral("--help")}
-                                                      << 2 << QStringList{QStringLiteral("'x'")};
-        QTest::newRow("unexpected argument") << QStringList{QStringLiteral("COM4")} << 2
-                                             << QStringList{QStringLiteral("'COM4'")};
-        QTest::newRow("--log without its file") << QStringList{QStringLiteral("--log")} << 2
-                                                << QStringList{QStringLiteral("log")};
-        QTest::newRow("--help lists --log") << QStringList{QStringLiteral("--help")} << 0
-                                            << QStringList{QStringLiteral("--log <FILE>")};
+        QTest::newRow("unknown option before --help")
+            << QStringList{QStringLiteral("-x"), QStringLiteral("--help")} << 2 << QStringList{QStringLiteral("'x'")};
+        QTest::newRow("unexpected argument")
+            << QStringList{QStringLiteral("COM4")} << 2 << QStringList{QStringLiteral("'COM4'")};
+        QTest::newRow("--log without its file")
+            << QStringList{QStringLiteral("--log")} << 2 << QStringList{QStringLiteral("log")};
+        QTest::newRow("--help lists --log")
+            << QStringList{QStringLiteral("--help")} << 0 << QStringList{QStringLiteral("--log <FILE>")};
         QTest::newRow("--help-all") << QStringList{QStringLiteral("--help-all")} << 0
                                     << QStringList{QStringLiteral("--log <FILE>"), folder};
         // An option where the file should be is taken for the mistake it is, not for a file name.
@@ -114,10 +115,12 @@ private slots:
         QTest::newRow("--log FILE") << QStringList{QStringLiteral("--log"), QStringLiteral("a.csv")} << true;
         QTest::newRow("--log --ports") << QStringList{QStringLiteral("--log"), QStringLiteral("--ports")} << false;
         // Qt's own options, which the window's application object takes out of the arguments.
-        QTest::newRow("Qt's own option") << QStringList{QStringLiteral("-platform"), QStringLiteral("offscreen")} << true;
+        QTest::newRow("Qt's own option") << QStringList{QStringLiteral("-platform"), QStringLiteral("offscreen")}
+                                         << true;
         QTest::newRow("Qt's options, both spellings")
-            << QStringList{QStringLiteral("--style=fusion"), QStringLiteral("-reverse"), QStringLiteral("-qwindowtitle"),
-                           QStringLiteral("T"), QStringLiteral("--log"), QStringLiteral("a.csv")}
+            << QStringList{QStringLiteral("--style=fusion"), QStringLiteral("-reverse"),
+                           QStringLiteral("-qwindowtitle"),  QStringLiteral("T"),
+                           QStringLiteral("--log"),          QStringLiteral("a.csv")}
             << true;
     }
 

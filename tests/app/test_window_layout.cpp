@@ -49,7 +49,7 @@ QString captionOf(const QWidget *control)
     return {};
 }
 
-template <class Control>
+template<class Control>
 QList<int> indicesOf(const ControlArray<Control> &array)
 {
     QList<int> indices;
@@ -166,8 +166,7 @@ void WindowLayoutTest::control_data()
     row("ImgYellow", label, "Picture2", at(360, 0, 240, 240), QString());
     row("imgConnected", label, "Picture2", at(360, 0, 240, 240), QString());
     row("lblErrCounter", label, "Frame6", at(1200, 240, 855, 255), QStringLiteral("0"));
-    row("Line1", "QWidget", "Frame6", QRect(QPoint(136, 16), QPoint(144, 32)),
-        QString());
+    row("Line1", "QWidget", "Frame6", QRect(QPoint(136, 16), QPoint(144, 32)), QString());
     row("lblCounter", label, "Frame6", at(2280, 240, 735, 255), QStringLiteral("0"));
 
     row("lblsetValue_0", label, "Frame7", at(240, 360, 1575, 255), QStringLiteral("量程缩放系数"));
@@ -302,8 +301,8 @@ void WindowLayoutTest::lampsStackedAndBroughtToFront()
         QVERIFY(lamp->hasScaledContents());
         const QImage picture = lamp->pixmap().toImage();
         QCOMPARE(picture.size(), QSize(16, 16));
-        QCOMPARE(picture.pixelColor(8, 10), colours[i]);          // the filled body
-        QCOMPARE(picture.pixelColor(0, 0).alpha(), 0);            // round: corners left clear
+        QCOMPARE(picture.pixelColor(8, 10), colours[i]); // the filled body
+        QCOMPARE(picture.pixelColor(0, 0).alpha(), 0); // round: corners left clear
         QVERIFY(picture.pixelColor(6, 5).lightness() > colours[i].lightness()); // highlight
     }
     QCOMPARE(window.frontLamp(), window.imgNotConnected);
@@ -377,9 +376,9 @@ void WindowLayoutTest::controlArraysHaveExactlyTheirElements()
 void WindowLayoutTest::unseenControlsLieOutsideTheDisplay()
 {
     const QRect display = m_window.PictureShow->rect();
-    for (const QWidget *unseen : {static_cast<QWidget *>(m_window.txtValue(3)),
-                                  static_cast<QWidget *>(m_window.lblDanWei(7)),
-                                  static_cast<QWidget *>(m_window.lblDanWei(4))})
+    for (const QWidget *unseen :
+         {static_cast<QWidget *>(m_window.txtValue(3)), static_cast<QWidget *>(m_window.lblDanWei(7)),
+          static_cast<QWidget *>(m_window.lblDanWei(4))})
         QVERIFY2(!display.intersects(unseen->geometry()), qPrintable(unseen->objectName()));
     QVERIFY(display.contains(m_window.txtValue(0)->geometry()));
 }
@@ -478,7 +477,8 @@ void WindowLayoutTest::lists()
     };
     QCOMPARE(entries(m_window.Combo1), ports);
     QCOMPARE(entries(m_window.Combo2),
-             (QStringList{QStringLiteral("4800"), QStringLiteral("9600"), QStringLiteral("14400"), QStringLiteral("19200")}));
+             (QStringList{QStringLiteral("4800"), QStringLiteral("9600"), QStringLiteral("14400"),
+                          QStringLiteral("19200")}));
     for (const QComboBox *combo : {m_window.Combo1, m_window.Combo2}) {
         QVERIFY(combo->isEditable());
         QCOMPARE(combo->currentIndex(), -1);
@@ -639,7 +639,7 @@ void WindowLayoutTest::valueBoxesLookAsDrawnAfresh()
         QCoreApplication::processEvents();
         const QImage shown = onScreen(box);
         const QImage alone = drawnAlone(box, window.devicePixelRatio()); // over other pixels: drawn
-        QCOMPARE(drawnAlone(box, window.devicePixelRatio()), alone);    // put back
+        QCOMPARE(drawnAlone(box, window.devicePixelRatio()), alone); // put back
         drawnAfresh();
         box->update();
         QCoreApplication::processEvents();

@@ -12,11 +12,17 @@
 #include <string>
 #include <vector>
 
-inline QString qs(const std::string& text) { return QString::fromStdString(text); }
-inline QString qs(const std::optional<std::string>& text) { return text ? qs(*text) : QStringLiteral("<none>"); }
+inline QString qs(const std::string &text)
+{
+    return QString::fromStdString(text);
+}
+inline QString qs(const std::optional<std::string> &text)
+{
+    return text ? qs(*text) : QStringLiteral("<none>");
+}
 
 // "02 03 04" -> the bytes.
-inline std::vector<std::uint8_t> bytesFromHex(const QString& hex)
+inline std::vector<std::uint8_t> bytesFromHex(const QString &hex)
 {
     const QByteArray raw = QByteArray::fromHex(hex.toLatin1());
     return {raw.begin(), raw.end()};
@@ -32,8 +38,8 @@ inline QString hexOf(std::span<const std::uint8_t> bytes)
 }
 
 // The refusal's message, or an empty text for a request.
-inline QString refusalOf(const co2::RequestOrRefusal& outcome)
+inline QString refusalOf(const co2::RequestOrRefusal &outcome)
 {
-    const auto* refusal = std::get_if<co2::Refusal>(&outcome);
+    const auto *refusal = std::get_if<co2::Refusal>(&outcome);
     return refusal ? qs(refusal->message) : QString();
 }

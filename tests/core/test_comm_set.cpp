@@ -13,8 +13,7 @@ private slots:
     {
         const std::string line = formatCommSet(4, 19200);
         const std::uint8_t expected[] = {0x34, 0x2C, 0x31, 0x39, 0x32, 0x30, 0x30, 0x0D, 0x0A};
-        QCOMPARE(hexOf(std::span(reinterpret_cast<const std::uint8_t*>(line.data()), line.size())),
-                 hexOf(expected));
+        QCOMPARE(hexOf(std::span(reinterpret_cast<const std::uint8_t *>(line.data()), line.size())), hexOf(expected));
         QCOMPARE(qs(formatCommSet(2, 9600)), QStringLiteral("2,9600\r\n"));
         QCOMPARE(qs(formatCommSet(16, 0)), QStringLiteral("16,0\r\n"));
     }

@@ -22,15 +22,21 @@ private slots:
         QTest::addColumn<QString>("message"); // empty: accepted
         QTest::addColumn<int>("interval");
 
-        QTest::newRow("50 accepted") << "50" << "" << 50;
-        QTest::newRow("initial 1000") << "1000" << "" << 1000;
+        QTest::newRow("50 accepted") << "50"
+                                     << "" << 50;
+        QTest::newRow("initial 1000") << "1000"
+                                      << "" << 1000;
         QTest::newRow("49.9 has integer part 49") << "49.9" << kOutOfRange << 0;
-        QTest::newRow("60000.4 accepted as 60000") << "60000.4" << "" << 60000;
-        QTest::newRow("60000.6 accepted as 60001") << "60000.6" << "" << 60001;
+        QTest::newRow("60000.4 accepted as 60000") << "60000.4"
+                                                   << "" << 60000;
+        QTest::newRow("60000.6 accepted as 60001") << "60000.6"
+                                                   << "" << 60001;
         QTest::newRow("60001 refused") << "60001" << kOutOfRange << 0;
         QTest::newRow("negative refused") << "-100" << kOutOfRange << 0;
-        QTest::newRow("51.5 rounds to 52") << "51.5" << "" << 52;
-        QTest::newRow("50.5 rounds to 50") << "50.5" << "" << 50;
+        QTest::newRow("51.5 rounds to 52") << "51.5"
+                                           << "" << 52;
+        QTest::newRow("50.5 rounds to 50") << "50.5"
+                                           << "" << 50;
         QTest::newRow("empty") << "" << kNotNumeric << 0;
         QTest::newRow("letters") << "abc" << kNotNumeric << 0;
         QTest::newRow("overflowing exponent") << "1e999" << kNotNumeric << 0;
@@ -55,10 +61,14 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("repaired");
 
-        QTest::newRow("numeric kept") << "2" << "<none>";
-        QTest::newRow("numeric above 7 kept") << "8" << "<none>";
-        QTest::newRow("empty") << "" << "1";
-        QTest::newRow("letters") << "x" << "1";
+        QTest::newRow("numeric kept") << "2"
+                                      << "<none>";
+        QTest::newRow("numeric above 7 kept") << "8"
+                                              << "<none>";
+        QTest::newRow("empty") << ""
+                               << "1";
+        QTest::newRow("letters") << "x"
+                                 << "1";
     }
     void dataLengthRepair()
     {
@@ -73,11 +83,21 @@ private slots:
         QTest::addColumn<QString>("wrapped");
         QTest::addColumn<QString>("next");
 
-        QTest::newRow("start of a run") << "1" << "<none>" << "2";
-        QTest::newRow("65535 kept, then 65536") << "65535" << "<none>" << "65536";
-        QTest::newRow("65536 wraps to 0") << "65536" << "0" << "65537";
-        QTest::newRow("0 after the wrap") << "0" << "<none>" << "1";
-        QTest::newRow("not a number counts as 0") << "x" << "<none>" << "1";
+        QTest::newRow("start of a run") << "1"
+                                        << "<none>"
+                                        << "2";
+        QTest::newRow("65535 kept, then 65536") << "65535"
+                                                << "<none>"
+                                                << "65536";
+        QTest::newRow("65536 wraps to 0") << "65536"
+                                          << "0"
+                                          << "65537";
+        QTest::newRow("0 after the wrap") << "0"
+                                          << "<none>"
+                                          << "1";
+        QTest::newRow("not a number counts as 0") << "x"
+                                                  << "<none>"
+                                                  << "1";
     }
     void counterWrap()
     {

@@ -23,8 +23,10 @@ private slots:
                                                     << "41 20 00 00 00 00 00 00 00 00 20";
         QTest::newRow("exactly 14 bytes") << "01 26 0A 4B 54 34 38 31 39 50 2D 56 31 34"
                                           << "4B 54 34 38 31 39 50 2D 56 31 34";
-        QTest::newRow("13 bytes") << "01 26 0A 4B 54 34 38 31 39 50 2D 56 31" << "<none>";
-        QTest::newRow("nothing") << "" << "<none>";
+        QTest::newRow("13 bytes") << "01 26 0A 4B 54 34 38 31 39 50 2D 56 31"
+                                  << "<none>";
+        QTest::newRow("nothing") << ""
+                                 << "<none>";
     }
     void textBytes()
     {

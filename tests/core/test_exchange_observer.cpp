@@ -81,17 +81,15 @@ private slots:
         QTest::newRow("wrong byte count from another address")
             << kQuery << withCrc("02 03 02 01 90") << Verdict::mismatch;
         QTest::newRow("nothing") << kQuery << QString() << Verdict::unanswered;
-        QTest::newRow("echo of a parameter write") << "01 06 0A 04 0B B8 CC 91" << "01 06 0A 04 0B B8 CC 91"
-                                                   << Verdict::valid;
-        QTest::newRow("echo of a measurement query with function 6")
-            << "01 06 00 01 00 02 59 CB" << "01 06 FF 00 00 00 B9 DE" << Verdict::valid;
-        QTest::newRow("six bytes of a write's echo") << "01 06 0A 04 0B B8 CC 91" << "01 06 0A 04 0B B8"
-                                                     << Verdict::shortReply;
-        QTest::newRow("address read from 250") << "FA 25 02 00 00 01 99 FE" << withCrc("FA 25 01 01")
-                                               << Verdict::valid;
-        QTest::newRow("device information") << "01 26 00 00 00 05 C8 0E"
-                                            << withCrc("01 26 0B 43 4F 32 2D 49 52 2D 31 30 30 30")
-                                            << Verdict::valid;
+        QTest::newRow("echo of a parameter write") << "01 06 0A 04 0B B8 CC 91"
+                                                   << "01 06 0A 04 0B B8 CC 91" << Verdict::valid;
+        QTest::newRow("echo of a measurement query with function 6") << "01 06 00 01 00 02 59 CB"
+                                                                     << "01 06 FF 00 00 00 B9 DE" << Verdict::valid;
+        QTest::newRow("six bytes of a write's echo") << "01 06 0A 04 0B B8 CC 91"
+                                                     << "01 06 0A 04 0B B8" << Verdict::shortReply;
+        QTest::newRow("address read from 250") << "FA 25 02 00 00 01 99 FE" << withCrc("FA 25 01 01") << Verdict::valid;
+        QTest::newRow("device information")
+            << "01 26 00 00 00 05 C8 0E" << withCrc("01 26 0B 43 4F 32 2D 49 52 2D 31 30 30 30") << Verdict::valid;
     }
     void verdictOfReply()
     {
@@ -120,8 +118,8 @@ private slots:
             << QStringList{"send@0:", "take@10:" + reply.left(12), "take@18:" + reply.mid(12), "send@50:"}
             << QStringList{"valid"} << 18 << 0;
         QTest::newRow("unanswered after a replacing request")
-            << QStringList{"send@0:", "send@50:", "take@65:" + reply, "send@100:"}
-            << QStringList{"unanswered", "valid"} << -1 << 0;
+            << QStringList{"send@0:", "send@50:", "take@65:" + reply, "send@100:"} << QStringList{"unanswered", "valid"}
+            << -1 << 0;
         QTest::newRow("half a reply discarded by the next request")
             << QStringList{"send@0:", "send@50:01 03 04 01"} << QStringList{"short"} << -1 << 0;
         QTest::newRow("exception below the threshold, discarded by the next request")
@@ -204,8 +202,7 @@ private slots:
         if (first != closed.end()) {
             QCOMPARE(first->number, 1u);
             const auto time = first->responseTime;
-            QCOMPARE(time ? int(std::chrono::duration_cast<std::chrono::milliseconds>(*time).count()) : -1,
-                     responseMs);
+            QCOMPARE(time ? int(std::chrono::duration_cast<std::chrono::milliseconds>(*time).count()) : -1, responseMs);
         }
         for (const Exchange &exchange : closed)
             QVERIFY(exchange.reply.size() <= 20);

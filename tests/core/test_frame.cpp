@@ -8,7 +8,7 @@ using namespace co2;
 namespace {
 
 // The CRC bytes of the first six bytes as they go on the line (frame bytes 6 and 7).
-QString crcOfFirstSix(const std::vector<std::uint8_t>& bytes)
+QString crcOfFirstSix(const std::vector<std::uint8_t> &bytes)
 {
     const CrcBytes crc = Crc16(bytes, 5);
     const std::uint8_t line[] = {static_cast<std::uint8_t>(crc.HiByte), crc.LoByte};
@@ -26,12 +26,18 @@ private slots:
         QTest::addColumn<QString>("bytes");
         QTest::addColumn<QString>("crc");
 
-        QTest::newRow("read 1 register of device 1") << "01 03 00 00 00 01" << "84 0A";
-        QTest::newRow("read 2 registers of device 2") << "02 03 00 00 00 02" << "C4 38";
-        QTest::newRow("read 2 registers of device 1") << "01 03 00 00 00 02" << "C4 0B";
-        QTest::newRow("address read") << "FA 25 02 00 00 01" << "99 FE";
-        QTest::newRow("device information of device 2") << "02 26 00 00 00 05" << "C8 3D";
-        QTest::newRow("address change 1 to 2") << "01 06 0B 00 00 02" << "0A 2F";
+        QTest::newRow("read 1 register of device 1") << "01 03 00 00 00 01"
+                                                     << "84 0A";
+        QTest::newRow("read 2 registers of device 2") << "02 03 00 00 00 02"
+                                                      << "C4 38";
+        QTest::newRow("read 2 registers of device 1") << "01 03 00 00 00 02"
+                                                      << "C4 0B";
+        QTest::newRow("address read") << "FA 25 02 00 00 01"
+                                      << "99 FE";
+        QTest::newRow("device information of device 2") << "02 26 00 00 00 05"
+                                                        << "C8 3D";
+        QTest::newRow("address change 1 to 2") << "01 06 0B 00 00 02"
+                                               << "0A 2F";
     }
     void crcOfRequests()
     {

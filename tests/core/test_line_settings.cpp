@@ -14,7 +14,7 @@ private slots:
 void TestLineSettings::parse_data()
 {
     QTest::addColumn<QString>("settings");
-    QTest::addColumn<int>("rate");  // 0: refused
+    QTest::addColumn<int>("rate"); // 0: refused
 
     QTest::newRow("19200 8N1") << "19200,N,8,1" << 19200;
     QTest::newRow("9600 8N1") << "9600,N,8,1" << 9600;

@@ -1,5 +1,5 @@
-#include "core/request.h"
 #include "core/parameters.h"
+#include "core/request.h"
 #include "core_test_text.h"
 
 #include <QTest>
@@ -17,31 +17,56 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("bytes");
 
-        QTest::newRow("row 0 initial 1.0000") << 0 << "1.0000" << "27 10";
-        QTest::newRow("row 0 5") << 0 << "5" << "C3 50";
-        QTest::newRow("row 0 5.0001") << 0 << "5.0001" << "refused";
-        QTest::newRow("row 0 0") << 0 << "0" << "00 00";
-        QTest::newRow("row 0 0.2") << 0 << "0.2" << "07 D0";
-        QTest::newRow("row 0 -1") << 0 << "-1" << "D8 F0";
-        QTest::newRow("row 0 0.3 in single precision") << 0 << "0.3" << "0B B8";
-        QTest::newRow("row 0 -6.5536 is the lowest") << 0 << "-6.5536" << "00 00";
-        QTest::newRow("row 0 -6.6 below zero after adding") << 0 << "-6.6" << "refused";
-        QTest::newRow("row 0 -0.00001 rounds to 65536") << 0 << "-0.00001" << "refused";
-        QTest::newRow("row 1 4000") << 1 << "4000" << "0F A0";
-        QTest::newRow("row 1 65535") << 1 << "65535" << "FF FF";
-        QTest::newRow("row 1 65536") << 1 << "65536" << "refused";
-        QTest::newRow("row 1 -1") << 1 << "-1" << "FF FF";
-        QTest::newRow("row 1 -65535") << 1 << "-65535" << "00 01";
-        QTest::newRow("row 1 -65536") << 1 << "-65536" << "refused";
-        QTest::newRow("row 1 initial 0.00") << 1 << "0.00" << "00 00";
-        QTest::newRow("row 1 -0.3 rounds to 65536") << 1 << "-0.3" << "refused";
-        QTest::newRow("row 1 above 5 is no limit") << 1 << "6" << "00 06";
-        QTest::newRow("row 2 300") << 2 << "300" << "01 2C";
-        QTest::newRow("row 2 2.5 to even") << 2 << "2.5" << "00 02";
-        QTest::newRow("row 2 3.5 to even") << 2 << "3.5" << "00 04";
-        QTest::newRow("row 2 letters") << 2 << "abc" << "refused";
-        QTest::newRow("row 2 empty") << 2 << "" << "refused";
-        QTest::newRow("row 2 huge") << 2 << "1e300" << "refused";
+        QTest::newRow("row 0 initial 1.0000") << 0 << "1.0000"
+                                              << "27 10";
+        QTest::newRow("row 0 5") << 0 << "5"
+                                 << "C3 50";
+        QTest::newRow("row 0 5.0001") << 0 << "5.0001"
+                                      << "refused";
+        QTest::newRow("row 0 0") << 0 << "0"
+                                 << "00 00";
+        QTest::newRow("row 0 0.2") << 0 << "0.2"
+                                   << "07 D0";
+        QTest::newRow("row 0 -1") << 0 << "-1"
+                                  << "D8 F0";
+        QTest::newRow("row 0 0.3 in single precision") << 0 << "0.3"
+                                                       << "0B B8";
+        QTest::newRow("row 0 -6.5536 is the lowest") << 0 << "-6.5536"
+                                                     << "00 00";
+        QTest::newRow("row 0 -6.6 below zero after adding") << 0 << "-6.6"
+                                                            << "refused";
+        QTest::newRow("row 0 -0.00001 rounds to 65536") << 0 << "-0.00001"
+                                                        << "refused";
+        QTest::newRow("row 1 4000") << 1 << "4000"
+                                    << "0F A0";
+        QTest::newRow("row 1 65535") << 1 << "65535"
+                                     << "FF FF";
+        QTest::newRow("row 1 65536") << 1 << "65536"
+                                     << "refused";
+        QTest::newRow("row 1 -1") << 1 << "-1"
+                                  << "FF FF";
+        QTest::newRow("row 1 -65535") << 1 << "-65535"
+                                      << "00 01";
+        QTest::newRow("row 1 -65536") << 1 << "-65536"
+                                      << "refused";
+        QTest::newRow("row 1 initial 0.00") << 1 << "0.00"
+                                            << "00 00";
+        QTest::newRow("row 1 -0.3 rounds to 65536") << 1 << "-0.3"
+                                                    << "refused";
+        QTest::newRow("row 1 above 5 is no limit") << 1 << "6"
+                                                   << "00 06";
+        QTest::newRow("row 2 300") << 2 << "300"
+                                   << "01 2C";
+        QTest::newRow("row 2 2.5 to even") << 2 << "2.5"
+                                           << "00 02";
+        QTest::newRow("row 2 3.5 to even") << 2 << "3.5"
+                                           << "00 04";
+        QTest::newRow("row 2 letters") << 2 << "abc"
+                                       << "refused";
+        QTest::newRow("row 2 empty") << 2 << ""
+                                     << "refused";
+        QTest::newRow("row 2 huge") << 2 << "1e300"
+                                    << "refused";
     }
     void writtenValue()
     {

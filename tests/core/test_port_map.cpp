@@ -13,7 +13,10 @@ namespace {
 
 // An FTDI adapter with its by-id name, a CH340 without one, and two built-in ports.
 const SerialDeviceEntry kFtdi{"/dev/ttyUSB0", "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0",
-                              0x0403, 0x6001, "A50285BI", "FT232R USB UART", "FTDI", "dialout", false};
+                              0x0403,         0x6001,
+                              "A50285BI",     "FT232R USB UART",
+                              "FTDI",         "dialout",
+                              false};
 const SerialDeviceEntry kCh340{"/dev/ttyUSB1", "", 0x1a86, 0x7523, "", "USB Serial", "", "dialout", false};
 const SerialDeviceEntry kTtyS0{"/dev/ttyS0", "", {}, {}, "", "", "", "dialout", false};
 const SerialDeviceEntry kTtyS3{"/dev/ttyS3", "", {}, {}, "", "", "", "dialout", false};
@@ -103,12 +106,12 @@ private slots:
         QTest::addColumn<int>("port"); // 0: not mapped
 
         QTest::newRow("by-id link") << kFtdi << std::vector{link(3, kFtdi.stableName, "/dev/ttyUSB0")} << 3;
-        QTest::newRow("link to the system name")
-            << kFtdi << std::vector{link(5, "/dev/ttyUSB0", "/dev/ttyUSB0")} << 5;
+        QTest::newRow("link to the system name") << kFtdi << std::vector{link(5, "/dev/ttyUSB0", "/dev/ttyUSB0")} << 5;
         QTest::newRow("by-id link while the device is away, seen by name")
             << kFtdi << std::vector{link(3, kFtdi.stableName, "")} << 3;
         QTest::newRow("two links: the lowest")
-            << kFtdi << std::vector{link(9, "/dev/ttyUSB0", "/dev/ttyUSB0"), link(2, kFtdi.stableName, "/dev/ttyUSB0")} << 2;
+            << kFtdi << std::vector{link(9, "/dev/ttyUSB0", "/dev/ttyUSB0"), link(2, kFtdi.stableName, "/dev/ttyUSB0")}
+            << 2;
         QTest::newRow("a link elsewhere leaves it unmapped")
             << kCh340 << std::vector{link(3, kFtdi.stableName, "/dev/ttyUSB0")} << 0;
         QTest::newRow("link through another link, resolved")
@@ -166,17 +169,16 @@ private slots:
         QTest::addColumn<QString>("text");
 
         QTest::newRow("no link: the built-in port") << std::vector<PortLinkEntry>{} << "/dev/ttyS3";
-        QTest::newRow("by-id link names both")
-            << std::vector{link(4, kFtdi.stableName, "/dev/ttyUSB0")}
-            << "ports/COM4 → " + qs(kFtdi.stableName) + "（/dev/ttyUSB0）";
+        QTest::newRow("by-id link names both") << std::vector{link(4, kFtdi.stableName, "/dev/ttyUSB0")}
+                                               << "ports/COM4 → " + qs(kFtdi.stableName) + "（/dev/ttyUSB0）";
         QTest::newRow("direct link") << std::vector{link(4, "/dev/pts/3", "/dev/pts/3")} << "ports/COM4 → /dev/pts/3";
         QTest::newRow("dangling link") << std::vector{link(4, kFtdi.stableName, "")}
                                        << "ports/COM4 → " + qs(kFtdi.stableName) + "（设备不存在）";
         QTest::newRow("no link") << std::vector{notALink(4)} << "ports/COM4（不是链接）";
         QTest::newRow("links in a loop") << std::vector{PortLinkEntry{4, "/tmp/ports/COM4", "", PortEntryKind::loop}}
                                          << "ports/COM4 → /tmp/ports/COM4（链接循环）";
-        QTest::newRow("link this user cannot open") << std::vector{refused(link(4, "/dev/pts/7", "/dev/pts/7"))}
-                                                   << "ports/COM4 → /dev/pts/7（无权打开）";
+        QTest::newRow("link this user cannot open")
+            << std::vector{refused(link(4, "/dev/pts/7", "/dev/pts/7"))} << "ports/COM4 → /dev/pts/7（无权打开）";
         QTest::newRow("another port's link is not this one's")
             << std::vector{link(5, "/dev/pts/3", "/dev/pts/3")} << "/dev/ttyS3";
     }
@@ -195,9 +197,10 @@ private slots:
 
         SerialDeviceEntry refused = kCh340;
         refused.permissionDenied = true;
-        QTest::newRow("nothing") << std::vector<SerialDeviceEntry>{} << std::vector<PortLinkEntry>{}
-                                 << "未发现串口设备\n可映射的空闲端口：COM1 COM2 COM3 COM4 COM5 COM6 COM7 COM8 COM9 COM10 "
-                                    "COM11 COM12 COM13 COM14 COM15 COM16\n";
+        QTest::newRow("nothing")
+            << std::vector<SerialDeviceEntry>{} << std::vector<PortLinkEntry>{}
+            << "未发现串口设备\n可映射的空闲端口：COM1 COM2 COM3 COM4 COM5 COM6 COM7 COM8 COM9 COM10 "
+               "COM11 COM12 COM13 COM14 COM15 COM16\n";
         QTest::newRow("mapped adapter, refused adapter, built-in port, absent device")
             << std::vector{kTtyS0, kFtdi, refused}
             << std::vector{link(2, kFtdi.stableName, "/dev/ttyUSB0"), link(3, "/dev/serial/by-id/usb-gone", ""),
@@ -220,17 +223,19 @@ private slots:
         // a plain file.
         SerialDeviceEntry refusedAdapter = kCh340;
         refusedAdapter.permissionDenied = true;
-        const std::vector links{refused(link(2, "/dev/pts/7", "/dev/pts/7")), refused(link(3, "/dev/ttyUSB1", "/dev/ttyUSB1")),
+        const std::vector links{refused(link(2, "/dev/pts/7", "/dev/pts/7")),
+                                refused(link(3, "/dev/ttyUSB1", "/dev/ttyUSB1")),
                                 PortLinkEntry{5, "/x/ports/COM6", "", PortEntryKind::loop}, notALink(6)};
         QCOMPARE(qs(portMapReport(std::vector{refusedAdapter}, links)),
-                 QStringLiteral("/dev/ttyUSB1 → COM3\n"
-                                "  USB：1a86:7523\n"
-                                "  描述：USB Serial\n"
-                                "  无权打开（所属组 dialout）\n"
-                                "ports/COM2 → /dev/pts/7（无权打开）\n"
-                                "ports/COM5 → /x/ports/COM6（链接循环）\n"
-                                "ports/COM6（不是链接）\n"
-                                "可映射的空闲端口：COM1 COM4 COM7 COM8 COM9 COM10 COM11 COM12 COM13 COM14 COM15 COM16\n"));
+                 QStringLiteral(
+                     "/dev/ttyUSB1 → COM3\n"
+                     "  USB：1a86:7523\n"
+                     "  描述：USB Serial\n"
+                     "  无权打开（所属组 dialout）\n"
+                     "ports/COM2 → /dev/pts/7（无权打开）\n"
+                     "ports/COM5 → /x/ports/COM6（链接循环）\n"
+                     "ports/COM6（不是链接）\n"
+                     "可映射的空闲端口：COM1 COM4 COM7 COM8 COM9 COM10 COM11 COM12 COM13 COM14 COM15 COM16\n"));
         // What the system refuses, each once: the listed device, and what the other link reaches.
         std::vector<std::string> paths = refusedDevices(std::vector{refusedAdapter}, links);
         QCOMPARE(QList<std::string>(paths.begin(), paths.end()), (QList<std::string>{"/dev/ttyUSB1", "/dev/pts/7"}));
@@ -267,9 +272,10 @@ private slots:
             << "root"
             << "无权打开 /dev/ttyUSB0：该设备只允许 root 使用。请让管理员用 udev 规则把它交给 dialout 组，"
                "再执行 sudo usermod -aG dialout alice，然后注销并重新登录。";
-        QTest::newRow("group unknown") << ""
-                                       << "无权打开 /dev/ttyUSB0：该设备只允许 root 使用。请让管理员用 udev 规则把它交给 "
-                                          "dialout 组，再执行 sudo usermod -aG dialout alice，然后注销并重新登录。";
+        QTest::newRow("group unknown")
+            << ""
+            << "无权打开 /dev/ttyUSB0：该设备只允许 root 使用。请让管理员用 udev 规则把它交给 "
+               "dialout 组，再执行 sudo usermod -aG dialout alice，然后注销并重新登录。";
     }
     void permissionHints()
     {

@@ -1,6 +1,6 @@
 #include "core/exchange_values.h"
-#include "core/session_log_format.h"
 #include "core/request.h"
+#include "core/session_log_format.h"
 #include "core_test_text.h"
 
 #include <QFileInfo>
@@ -66,19 +66,31 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("field");
-        QTest::newRow("plain") << "CO2-IR-1000" << "CO2-IR-1000";
-        QTest::newRow("comma") << "A,B" << "\"A,B\"";
-        QTest::newRow("quote") << "5\" pipe" << "\"5\"\" pipe\"";
-        QTest::newRow("line end") << "a\nb" << "\"a\nb\"";
+        QTest::newRow("plain") << "CO2-IR-1000"
+                               << "CO2-IR-1000";
+        QTest::newRow("comma") << "A,B"
+                               << "\"A,B\"";
+        QTest::newRow("quote") << "5\" pipe"
+                               << "\"5\"\" pipe\"";
+        QTest::newRow("line end") << "a\nb"
+                                  << "\"a\nb\"";
         // What a spreadsheet would take for a formula is kept as text.
-        QTest::newRow("formula =") << "=1+1" << "'=1+1";
-        QTest::newRow("formula +") << "+1+1" << "'+1+1";
-        QTest::newRow("formula -") << "-1" << "'-1";
-        QTest::newRow("formula @") << "@SUM(1+1)" << "'@SUM(1+1)";
-        QTest::newRow("leading tab") << "\t=1" << "'\t=1";
-        QTest::newRow("leading carriage return, quoted") << "\r=1" << "\"'\r=1\"";
-        QTest::newRow("formula with a comma and a quote") << "=A,\"B\"" << "\"'=A,\"\"B\"\"\"";
-        QTest::newRow("sign inside") << "A-1=B" << "A-1=B";
+        QTest::newRow("formula =") << "=1+1"
+                                   << "'=1+1";
+        QTest::newRow("formula +") << "+1+1"
+                                   << "'+1+1";
+        QTest::newRow("formula -") << "-1"
+                                   << "'-1";
+        QTest::newRow("formula @") << "@SUM(1+1)"
+                                   << "'@SUM(1+1)";
+        QTest::newRow("leading tab") << "\t=1"
+                                     << "'\t=1";
+        QTest::newRow("leading carriage return, quoted") << "\r=1"
+                                                         << "\"'\r=1\"";
+        QTest::newRow("formula with a comma and a quote") << "=A,\"B\""
+                                                          << "\"'=A,\"\"B\"\"\"";
+        QTest::newRow("sign inside") << "A-1=B"
+                                     << "A-1=B";
     }
     void quoting()
     {
@@ -96,29 +108,40 @@ private slots:
         QTest::addColumn<int>("co2"); // -1: no reading
 
         QTest::newRow("measurement from register 0") << int(MeasurementQuery) << "01 03 00 00 00 02 C4 0B"
-                                                     << "01 03 04 01 90 00 0A" << "400" << 400;
+                                                     << "01 03 04 01 90 00 0A"
+                                                     << "400" << 400;
         QTest::newRow("measurement from register 2") << int(MeasurementQuery) << "01 03 00 02 00 02 65 CB"
-                                                     << "01 03 04 00 14 00 1E" << "R2=20 R3=30" << -1;
+                                                     << "01 03 04 00 14 00 1E"
+                                                     << "R2=20 R3=30" << -1;
         // A query with a write function is answered by an echo: its bytes are no registers.
         QTest::newRow("echo of a write from register 1") << int(MeasurementQuery) << "01 06 00 01 00 02 59 CB"
-                                                         << "01 06 FF 00 00 00" << "" << -1;
+                                                         << "01 06 FF 00 00 00"
+                                                         << "" << -1;
         QTest::newRow("echo of a write from register 0") << int(MeasurementQuery) << "01 06 00 00 00 02 08 0B"
-                                                         << "01 06 04 01 90 00" << "" << -1;
-        QTest::newRow("exception") << int(MeasurementQuery) << "01 04 00 00 00 02 71 CB" << "01 84 01"
+                                                         << "01 06 04 01 90 00"
+                                                         << "" << -1;
+        QTest::newRow("exception") << int(MeasurementQuery) << "01 04 00 00 00 02 71 CB"
+                                   << "01 84 01"
                                    << "异常码 01" << -1;
         QTest::newRow("measurement from another address") << int(MeasurementQuery) << "01 03 00 00 00 02 C4 0B"
-                                                          << "02 03 04 01 90 00 0A" << "<none>" << -1;
-        QTest::newRow("parameter row 0") << int(ParameterRead) << "01 03 00 04 00 01 C5 CB" << "01 03 02 27 10"
+                                                          << "02 03 04 01 90 00 0A"
+                                                          << "<none>" << -1;
+        QTest::newRow("parameter row 0") << int(ParameterRead) << "01 03 00 04 00 01 C5 CB"
+                                         << "01 03 02 27 10"
                                          << "1.0000" << -1;
-        QTest::newRow("parameter row 1") << int(ParameterRead) << "01 03 00 05 00 01 94 0B" << "01 03 02 0F A0"
+        QTest::newRow("parameter row 1") << int(ParameterRead) << "01 03 00 05 00 01 94 0B"
+                                         << "01 03 02 0F A0"
                                          << "4000" << -1;
         // A write shows the value it wrote as a read of its row would show it.
         QTest::newRow("parameter write row 0") << int(ParameterWrite) << "01 06 0A 04 27 10 D1 EF"
-                                               << "01 06 0A 04 27 10" << "1.0000" << -1;
+                                               << "01 06 0A 04 27 10"
+                                               << "1.0000" << -1;
         QTest::newRow("parameter write row 1") << int(ParameterWrite) << "01 06 0A 05 0B B8 9D 51"
-                                               << "01 06 0A 05 0B B8" << "3000" << -1;
-        QTest::newRow("address read") << int(AddressRequest) << "FA 25 02 00 00 01 99 FE" << "FA 25 01 05" << "5"
-                                      << -1;
+                                               << "01 06 0A 05 0B B8"
+                                               << "3000" << -1;
+        QTest::newRow("address read") << int(AddressRequest) << "FA 25 02 00 00 01 99 FE"
+                                      << "FA 25 01 05"
+                                      << "5" << -1;
         QTest::newRow("device text") << int(DeviceInformation) << "01 26 00 00 00 05 C8 0E"
                                      << "01 26 0B 43 4F 32 2C 49 52 2D 31 30 30 30"
                                      << "bytes 43 4F 32 2C 49 52 2D 31 30 30 30" << -1;
@@ -141,14 +164,22 @@ private slots:
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("request");
         QTest::addColumn<QString>("name");
-        QTest::newRow("measurement") << int(MeasurementQuery) << "01 03 00 00 00 02 C4 0B" << "测量";
-        QTest::newRow("measurement with function 6") << int(MeasurementQuery) << "01 06 00 00 00 02 08 0B" << "测量";
-        QTest::newRow("parameter read") << int(ParameterRead) << "01 03 00 04 00 01 C5 CB" << "读参数";
-        QTest::newRow("parameter write") << int(ParameterWrite) << "01 06 0A 04 0B B8 CC 91" << "写参数";
-        QTest::newRow("address read") << int(AddressRequest) << "FA 25 02 00 00 01 99 FE" << "读地址";
-        QTest::newRow("address change") << int(AddressRequest) << "01 06 0B 00 00 07 CA 2C" << "改地址";
-        QTest::newRow("device information") << int(DeviceInformation) << "01 26 00 00 00 05 C8 0E" << "设备信息";
-        QTest::newRow("no kind") << int(NoRequest) << "01 03 00 00 00 02 C4 0B" << "请求";
+        QTest::newRow("measurement") << int(MeasurementQuery) << "01 03 00 00 00 02 C4 0B"
+                                     << "测量";
+        QTest::newRow("measurement with function 6") << int(MeasurementQuery) << "01 06 00 00 00 02 08 0B"
+                                                     << "测量";
+        QTest::newRow("parameter read") << int(ParameterRead) << "01 03 00 04 00 01 C5 CB"
+                                        << "读参数";
+        QTest::newRow("parameter write") << int(ParameterWrite) << "01 06 0A 04 0B B8 CC 91"
+                                         << "写参数";
+        QTest::newRow("address read") << int(AddressRequest) << "FA 25 02 00 00 01 99 FE"
+                                      << "读地址";
+        QTest::newRow("address change") << int(AddressRequest) << "01 06 0B 00 00 07 CA 2C"
+                                        << "改地址";
+        QTest::newRow("device information") << int(DeviceInformation) << "01 26 00 00 00 05 C8 0E"
+                                            << "设备信息";
+        QTest::newRow("no kind") << int(NoRequest) << "01 03 00 00 00 02 C4 0B"
+                                 << "请求";
     }
     void requestNames()
     {
@@ -167,7 +198,8 @@ private slots:
         const Exchange valid = judged(MeasurementQuery, "01 03 00 00 00 02 C4 0B", "01 03 04 01 90 00 0A");
         QCOMPARE(qs(sessionLogRow(valid, time, 1250, "400")),
                  "2026-12-31T11:02:03.456+08:00,1250,测量,01 03 00 00 00 02 C4 0B,"
-                 "01 03 04 01 90 00 0A " + hexOf(valid.reply).right(5) + ",有效,15.3,400\r\n");
+                 "01 03 04 01 90 00 0A "
+                     + hexOf(valid.reply).right(5) + ",有效,15.3,400\r\n");
 
         const Exchange unanswered = judged(DeviceInformation, "01 26 00 00 00 05 C8 0E", "");
         QCOMPARE(qs(sessionLogRow(unanswered, time, 0, "")),
@@ -178,7 +210,8 @@ private slots:
         Exchange unasked;
         unasked.reply = {0x01, 0x83, 0x02};
         unasked.verdict = Verdict::unasked;
-        QCOMPARE(qs(sessionLogRow(unasked, time, 40, "")), "2026-12-31T11:02:03.456+08:00,40,,,01 83 02,迟到回复,,\r\n");
+        QCOMPARE(qs(sessionLogRow(unasked, time, 40, "")),
+                 "2026-12-31T11:02:03.456+08:00,40,,,01 83 02,迟到回复,,\r\n");
     }
 
     // Under a locale with a decimal comma the response time still has a point: a comma would add a
@@ -187,9 +220,11 @@ private slots:
     {
         QTemporaryDir locales;
         QProcess localedef;
-        localedef.start(QStringLiteral("localedef"), {QStringLiteral("-i"), QStringLiteral("de_DE"), QStringLiteral("-f"),
-                                                      QStringLiteral("UTF-8"), locales.filePath(QStringLiteral("de_DE.UTF-8"))});
-        if (!localedef.waitForFinished() || !QFileInfo::exists(locales.filePath(QStringLiteral("de_DE.UTF-8/LC_NUMERIC"))))
+        localedef.start(QStringLiteral("localedef"),
+                        {QStringLiteral("-i"), QStringLiteral("de_DE"), QStringLiteral("-f"), QStringLiteral("UTF-8"),
+                         locales.filePath(QStringLiteral("de_DE.UTF-8"))});
+        if (!localedef.waitForFinished()
+            || !QFileInfo::exists(locales.filePath(QStringLiteral("de_DE.UTF-8/LC_NUMERIC"))))
             QSKIP("localedef cannot build de_DE.UTF-8 here (glibc's locales package).");
         qputenv("LOCPATH", QFile::encodeName(locales.path()));
         const std::string saved = std::setlocale(LC_NUMERIC, nullptr);

@@ -15,14 +15,22 @@ private slots:
         QTest::addColumn<bool>("marker");
         QTest::addColumn<bool>("perUser");
 
-        QTest::newRow("build tree, not packaged") << "/home/ana/co2/build/bin" << "" << false << false;
-        QTest::newRow("packaged copy where it was installed") << "/usr/bin" << "/usr/bin" << false << true;
-        QTest::newRow("trailing slashes do not matter") << "/usr/bin/" << "/usr/bin//" << false << true;
-        QTest::newRow("packaged copy moved elsewhere") << "/opt/co2/bin" << "/usr/bin" << false << false;
-        QTest::newRow("a folder that only starts like it") << "/usr/bin2" << "/usr/bin" << false << false;
-        QTest::newRow("unpackaged build in /usr/bin") << "/usr/bin" << "" << false << false;
-        QTest::newRow("installer marker") << "C:/Program Files/co2tool" << "" << true << true;
-        QTest::newRow("zip in a user's folder") << "C:/Users/ana/co2tool" << "" << false << false;
+        QTest::newRow("build tree, not packaged") << "/home/ana/co2/build/bin"
+                                                  << "" << false << false;
+        QTest::newRow("packaged copy where it was installed") << "/usr/bin"
+                                                              << "/usr/bin" << false << true;
+        QTest::newRow("trailing slashes do not matter") << "/usr/bin/"
+                                                        << "/usr/bin//" << false << true;
+        QTest::newRow("packaged copy moved elsewhere") << "/opt/co2/bin"
+                                                       << "/usr/bin" << false << false;
+        QTest::newRow("a folder that only starts like it") << "/usr/bin2"
+                                                           << "/usr/bin" << false << false;
+        QTest::newRow("unpackaged build in /usr/bin") << "/usr/bin"
+                                                      << "" << false << false;
+        QTest::newRow("installer marker") << "C:/Program Files/co2tool"
+                                          << "" << true << true;
+        QTest::newRow("zip in a user's folder") << "C:/Users/ana/co2tool"
+                                                << "" << false << false;
     }
 
     void place()
@@ -42,14 +50,38 @@ private slots:
         QTest::addColumn<QString>("accountHome");
         QTest::addColumn<QString>("folder"); // empty: none
 
-        QTest::newRow("XDG_CONFIG_HOME") << "/srv/conf/" << "/home/ana" << "/home/ana" << "/srv/conf/co2tool";
-        QTest::newRow("no XDG_CONFIG_HOME") << "" << "/home/ana" << "/home/bob" << "/home/ana/.config/co2tool";
-        QTest::newRow("relative XDG_CONFIG_HOME counts as unset") << "conf" << "/home/ana" << "" << "/home/ana/.config/co2tool";
-        QTest::newRow("no HOME: the account's home") << "" << "" << "/home/ana" << "/home/ana/.config/co2tool";
-        QTest::newRow("relative HOME: the account's home") << "" << "ana" << "/home/ana" << "/home/ana/.config/co2tool";
-        QTest::newRow("root's home") << "" << "/" << "/root" << "/.config/co2tool";
-        QTest::newRow("no home at all") << "" << "" << "" << "";
-        QTest::newRow("no absolute home at all") << "conf" << "ana" << "home" << "";
+        QTest::newRow("XDG_CONFIG_HOME") << "/srv/conf/"
+                                         << "/home/ana"
+                                         << "/home/ana"
+                                         << "/srv/conf/co2tool";
+        QTest::newRow("no XDG_CONFIG_HOME") << ""
+                                            << "/home/ana"
+                                            << "/home/bob"
+                                            << "/home/ana/.config/co2tool";
+        QTest::newRow("relative XDG_CONFIG_HOME counts as unset") << "conf"
+                                                                  << "/home/ana"
+                                                                  << ""
+                                                                  << "/home/ana/.config/co2tool";
+        QTest::newRow("no HOME: the account's home") << ""
+                                                     << ""
+                                                     << "/home/ana"
+                                                     << "/home/ana/.config/co2tool";
+        QTest::newRow("relative HOME: the account's home") << ""
+                                                           << "ana"
+                                                           << "/home/ana"
+                                                           << "/home/ana/.config/co2tool";
+        QTest::newRow("root's home") << ""
+                                     << "/"
+                                     << "/root"
+                                     << "/.config/co2tool";
+        QTest::newRow("no home at all") << ""
+                                        << ""
+                                        << ""
+                                        << "";
+        QTest::newRow("no absolute home at all") << "conf"
+                                                 << "ana"
+                                                 << "home"
+                                                 << "";
     }
     void xdgFolders()
     {
@@ -57,7 +89,8 @@ private slots:
         QFETCH(QString, home);
         QFETCH(QString, accountHome);
         QFETCH(QString, folder);
-        const auto found = xdgConfigFolder(xdgConfigHome.toStdString(), home.toStdString(), accountHome.toStdString(), "co2tool");
+        const auto found = xdgConfigFolder(xdgConfigHome.toStdString(), home.toStdString(), accountHome.toStdString(),
+                                           "co2tool");
         QCOMPARE(QString::fromStdString(found.value_or("")), folder);
     }
 };

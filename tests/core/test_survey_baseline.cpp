@@ -55,18 +55,36 @@ private slots:
         QTest::addColumn<QString>("current");
         QTest::addColumn<QString>("changes");
 
-        QTest::newRow("the same devices: nothing") << "1 normal A, 2 silent" << "1 normal A, 2 silent" << "";
-        QTest::newRow("missing: answers no more") << "1 normal, 2 normal" << "1 normal, 2 silent" << "2 missing";
-        QTest::newRow("missing: no row in the new survey") << "1 normal, 9 badCrc" << "1 normal" << "9 missing";
-        QTest::newRow("new: answers now") << "1 normal, 3 silent" << "1 normal, 3 intermittent" << "3 added";
-        QTest::newRow("new: no row in the baseline") << "1 normal" << "1 normal, 4 normal" << "4 added";
-        QTest::newRow("changed state") << "1 normal" << "1 badCrc" << "1 changed state";
-        QTest::newRow("changed device text") << "1 normal CO2-A" << "1 normal CO2-B" << "1 changed text";
-        QTest::newRow("changed both") << "1 normal CO2-A" << "1 exception CO2-B" << "1 changed state text";
-        QTest::newRow("a text read on one side only is no change") << "1 normal CO2-A" << "1 normal" << "";
-        QTest::newRow("in address order")
-            << "8 normal, 2 normal, 5 normal" << "5 normal, 3 normal, 8 intermittent"
-            << "2 missing, 3 added, 8 changed state";
+        QTest::newRow("the same devices: nothing") << "1 normal A, 2 silent"
+                                                   << "1 normal A, 2 silent"
+                                                   << "";
+        QTest::newRow("missing: answers no more") << "1 normal, 2 normal"
+                                                  << "1 normal, 2 silent"
+                                                  << "2 missing";
+        QTest::newRow("missing: no row in the new survey") << "1 normal, 9 badCrc"
+                                                           << "1 normal"
+                                                           << "9 missing";
+        QTest::newRow("new: answers now") << "1 normal, 3 silent"
+                                          << "1 normal, 3 intermittent"
+                                          << "3 added";
+        QTest::newRow("new: no row in the baseline") << "1 normal"
+                                                     << "1 normal, 4 normal"
+                                                     << "4 added";
+        QTest::newRow("changed state") << "1 normal"
+                                       << "1 badCrc"
+                                       << "1 changed state";
+        QTest::newRow("changed device text") << "1 normal CO2-A"
+                                             << "1 normal CO2-B"
+                                             << "1 changed text";
+        QTest::newRow("changed both") << "1 normal CO2-A"
+                                      << "1 exception CO2-B"
+                                      << "1 changed state text";
+        QTest::newRow("a text read on one side only is no change") << "1 normal CO2-A"
+                                                                   << "1 normal"
+                                                                   << "";
+        QTest::newRow("in address order") << "8 normal, 2 normal, 5 normal"
+                                          << "5 normal, 3 normal, 8 intermittent"
+                                          << "2 missing, 3 added, 8 changed state";
     }
     void changes()
     {

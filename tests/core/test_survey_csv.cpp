@@ -30,8 +30,8 @@ private slots:
         QTest::newRow("formula-like device text kept as text")
             << int(AddressState::intermittent) << -1 << "=HYPERLINK(\"x\",1)" << 3
             << ",,\"'=HYPERLINK(\"\"x\"\",1)\",15.3,21.0,15.0\r\n";
-        QTest::newRow("plain device text") << int(AddressState::badCrc) << -1 << "CO2-IR-1000" << 20
-                                           << ",,CO2-IR-1000,15.3,21.0,100.0\r\n";
+        QTest::newRow("plain device text")
+            << int(AddressState::badCrc) << -1 << "CO2-IR-1000" << 20 << ",,CO2-IR-1000,15.3,21.0,100.0\r\n";
     }
     void rows()
     {

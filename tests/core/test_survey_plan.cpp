@@ -54,16 +54,16 @@ private slots:
 
         // 9600 baud: 8 + reply + 7 characters of 10 bits, rounded up, plus the finder's 50 ms.
         QTest::newRow("measurement query of the window's default fields")
-            << SurveyRead::Measurement << "0" << "1" << framedHex("06 03 00 00 00 01") << int(MeasurementQuery)
-            << 23 + 50;
+            << SurveyRead::Measurement << "0"
+            << "1" << framedHex("06 03 00 00 00 01") << int(MeasurementQuery) << 23 + 50;
         QTest::newRow("measurement query of three registers from register 2")
-            << SurveyRead::Measurement << "2" << "3" << framedHex("06 03 00 02 00 03") << int(MeasurementQuery)
-            << 28 + 50;
+            << SurveyRead::Measurement << "2"
+            << "3" << framedHex("06 03 00 02 00 03") << int(MeasurementQuery) << 28 + 50;
         QTest::newRow("address read to the probed address, not to 250")
-            << SurveyRead::Address << "0" << "1" << framedHex("06 25 02 00 00 01") << int(AddressRequest) << 22 + 50;
-        QTest::newRow("device text read")
-            << SurveyRead::DeviceText << "0" << "1" << framedHex("06 26 00 00 00 05") << int(DeviceInformation)
-            << 33 + 50;
+            << SurveyRead::Address << "0"
+            << "1" << framedHex("06 25 02 00 00 01") << int(AddressRequest) << 22 + 50;
+        QTest::newRow("device text read") << SurveyRead::DeviceText << "0"
+                                          << "1" << framedHex("06 26 00 00 00 05") << int(DeviceInformation) << 33 + 50;
     }
     void probes()
     {

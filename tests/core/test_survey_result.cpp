@@ -47,7 +47,8 @@ std::vector<Exchange> outcomes(const QString &words)
             reply = framed("08 03 02 01 90");
         else if (word != "none")
             qFatal("unknown outcome %s", qPrintable(word));
-        const auto time = reply.empty() ? std::nullopt : std::optional<std::chrono::nanoseconds>(word == "slow" ? 90ms : 20ms);
+        const auto time = reply.empty() ? std::nullopt
+                                        : std::optional<std::chrono::nanoseconds>(word == "slow" ? 90ms : 20ms);
         exchanges.push_back(judgedProbe(probe, reply, time));
     }
     return exchanges;
@@ -79,13 +80,17 @@ private slots:
 
         QTest::newRow("normal: every probe valid") << "valid valid valid" << AddressState::normal << false;
         QTest::newRow("exception replies") << "exception exception exception" << AddressState::exceptionReplies << true;
-        QTest::newRow("exception replies, one lost") << "exception none exception" << AddressState::exceptionReplies << true;
+        QTest::newRow("exception replies, one lost")
+            << "exception none exception" << AddressState::exceptionReplies << true;
         QTest::newRow("bad CRC") << "badCrc badCrc badCrc" << AddressState::badCrc << true;
-        QTest::newRow("bad CRC among exceptions: the link fails") << "exception badCrc exception" << AddressState::badCrc << true;
-        QTest::newRow("short and mismatched replies count as broken") << "short mismatch none" << AddressState::badCrc << true;
+        QTest::newRow("bad CRC among exceptions: the link fails")
+            << "exception badCrc exception" << AddressState::badCrc << true;
+        QTest::newRow("short and mismatched replies count as broken")
+            << "short mismatch none" << AddressState::badCrc << true;
         QTest::newRow("intermittent: valid and bad CRC") << "valid badCrc valid" << AddressState::intermittent << true;
         QTest::newRow("intermittent: valid and lost") << "none valid valid" << AddressState::intermittent << true;
-        QTest::newRow("intermittent: valid and exception") << "valid exception valid" << AddressState::intermittent << true;
+        QTest::newRow("intermittent: valid and exception")
+            << "valid exception valid" << AddressState::intermittent << true;
         QTest::newRow("silent: nothing came") << "none none none" << AddressState::silent << false;
     }
     void states()
@@ -101,7 +106,8 @@ private slots:
     void stateTexts()
     {
         QCOMPARE(qs(std::string(addressStateText(AddressState::normal))), QString::fromUtf8(text::kNormalAddress));
-        QCOMPARE(qs(std::string(addressStateText(AddressState::intermittent))), QString::fromUtf8(text::kIntermittentAddress));
+        QCOMPARE(qs(std::string(addressStateText(AddressState::intermittent))),
+                 QString::fromUtf8(text::kIntermittentAddress));
         QCOMPARE(qs(std::string(addressStateText(AddressState::silent))), QString::fromUtf8(text::kSilentAddress));
     }
 

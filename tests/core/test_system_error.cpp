@@ -18,15 +18,14 @@ private slots:
         QTest::addColumn<QString>("shown");
         QTest::newRow("permission denied")
             << EACCES << QStringLiteral("Permission denied") << QStringLiteral("没有权限（Permission denied）");
-        QTest::newRow("not permitted, same words")
-            << EPERM << QStringLiteral("Operation not permitted") << QStringLiteral("没有权限（Operation not permitted）");
-        QTest::newRow("is a directory")
-            << EISDIR << QStringLiteral("Is a directory") << QStringLiteral("这是一个文件夹（Is a directory）");
-        QTest::newRow("no such file")
-            << ENOENT << QStringLiteral("No such file or directory")
-            << QStringLiteral("文件或文件夹不存在（No such file or directory）");
-        QTest::newRow("disk full")
-            << ENOSPC << QStringLiteral("No space left on device") << QStringLiteral("磁盘空间已满（No space left on device）");
+        QTest::newRow("not permitted, same words") << EPERM << QStringLiteral("Operation not permitted")
+                                                   << QStringLiteral("没有权限（Operation not permitted）");
+        QTest::newRow("is a directory") << EISDIR << QStringLiteral("Is a directory")
+                                        << QStringLiteral("这是一个文件夹（Is a directory）");
+        QTest::newRow("no such file") << ENOENT << QStringLiteral("No such file or directory")
+                                      << QStringLiteral("文件或文件夹不存在（No such file or directory）");
+        QTest::newRow("disk full") << ENOSPC << QStringLiteral("No space left on device")
+                                   << QStringLiteral("磁盘空间已满（No space left on device）");
         QTest::newRow("without the system's text: the tool's words alone")
             << EROFS << QString() << QStringLiteral("该位置只读");
         QTest::newRow("unknown to the tool: the system's text alone")

@@ -67,14 +67,14 @@ private slots:
         QTest::newRow("steady reading") << constant(5) << 0 << 400.0 << 400.0 << 400.0 << 0.0 << 0.0;
         QTest::newRow("one ppm a second is 60 ppm/min")
             << QList<double>{400, 401, 402, 403, 404} << 0 << 400.0 << 404.0 << 402.0 << std::sqrt(2.0) << 60.0;
-        QTest::newRow("two values: population sigma") << QList<double>{400, 402} << 0 << 400.0 << 402.0 << 401.0
-                                                       << 1.0 << 120.0;
+        QTest::newRow("two values: population sigma")
+            << QList<double>{400, 402} << 0 << 400.0 << 402.0 << 401.0 << 1.0 << 120.0;
         QTest::newRow("falling reading") << QList<double>{500, 490, 480} << 0 << 480.0 << 500.0 << 490.0
                                          << std::sqrt(200.0 / 3) << -600.0;
         QTest::newRow("older samples outside the span")
             << QList<double>{900, 900, 400, 410} << 2 << 400.0 << 410.0 << 405.0 << 5.0 << 600.0;
-        QTest::newRow("one sample has no slope") << QList<double>{400} << 0 << 400.0 << 400.0 << 400.0 << 0.0
-                                                 << qQNaN();
+        QTest::newRow("one sample has no slope")
+            << QList<double>{400} << 0 << 400.0 << 400.0 << 400.0 << 0.0 << qQNaN();
     }
     void statisticsOverTheSpan()
     {
@@ -197,7 +197,8 @@ private slots:
         const QList<double> values = ramp(600, 1.0);
         TrendStore store;
         for (int i = 0; i < values.size(); ++i)
-            store.add(kStart + i * 1000, kStart + i * 1000 + kWallAhead + (i >= 300 ? shiftSeconds * 1000 : 0), values[i]);
+            store.add(kStart + i * 1000, kStart + i * 1000 + kWallAhead + (i >= 300 ? shiftSeconds * 1000 : 0),
+                      values[i]);
         const auto all = spanStatistics(store, 0);
         QVERIFY(all);
         QCOMPARE(all->count, std::uint64_t(600));
@@ -218,8 +219,8 @@ private slots:
         const QList<qint64> setBack{0, 0, -300'000, -300'000};
         QTest::newRow("one setting") << steady << steady << 1;
         QTest::newRow("set back 5 minutes") << setBack << setBack << 2;
-        QTest::newRow("moving within the tolerance: as first set") << QList<qint64>{0, 100, -100, 50} << QList<qint64>(4, 0)
-                                                                   << 1;
+        QTest::newRow("moving within the tolerance: as first set")
+            << QList<qint64>{0, 100, -100, 50} << QList<qint64>(4, 0) << 1;
         QTest::newRow("more settings than kept: the oldest labels what went before")
             << QList<qint64>{0, 1000, 2000, 3000} << QList<qint64>{1000, 1000, 2000, 3000} << 3;
     }
@@ -273,7 +274,7 @@ private slots:
     {
         QTest::addColumn<int>("pauseSeconds");
         QTest::addColumn<int>("noReadingSeconds"); // -1: the readings come
-        QTest::addColumn<int>("withinSeconds");    // after one more reading now
+        QTest::addColumn<int>("withinSeconds"); // after one more reading now
 
         QTest::newRow("a reading due") << 1 << -1 << 91;
         QTest::newRow("three intervals late: not yet") << 3 << -1 << 93;
@@ -313,8 +314,8 @@ private slots:
         QTest::newRow("at 50 ms a pause of 2 s is no gap") << spacings(20, 50) + QList<int>{2000} << QList<int>{};
         QTest::newRow("of 2.1 s it is") << spacings(20, 50) + QList<int>{2100} << QList<int>{20};
         QTest::newRow("the first spacing sets the pace") << QList<int>{10'000, 10'000, 35'000} << QList<int>{2};
-        QTest::newRow("every 10 s, a missed one is no gap") << spacings(10, 10'000) + QList<int>{20'000}
-                                                             << QList<int>{};
+        QTest::newRow("every 10 s, a missed one is no gap")
+            << spacings(10, 10'000) + QList<int>{20'000} << QList<int>{};
         // Once half the spacings kept are the new ones, the new interval sets the median.
         QTest::newRow("polling slowed from 1 s to 10 s for good")
             << spacings(16, 1000) + spacings(12, 10'000) << QList<int>{16, 17, 18, 19, 20, 21, 22, 23};

@@ -130,13 +130,14 @@ private slots:
         QCOMPARE(during.size(), 45 + 2 * 20);
         QCOMPARE(dialog->table->rowCount(), 15);
         for (int address = 1; address <= 15; ++address) {
-            const QString expected = address == 4    ? QStringLiteral("正常")
-                                     : address == 9  ? QStringLiteral("校验错误")
-                                     : address == 12 ? stateByTheRule(during, 12, 3)
-                                                     : QStringLiteral("无应答");
+            const QString expected = address == 4 ? QStringLiteral("正常")
+                : address == 9                    ? QStringLiteral("校验错误")
+                : address == 12                   ? stateByTheRule(during, 12, 3)
+                                                  : QStringLiteral("无应答");
             QCOMPARE(stateShownFor(*dialog->table, address), expected);
         }
-        QVERIFY(QStringList({QStringLiteral("校验错误"), QStringLiteral("时好时坏")}).contains(stateShownFor(*dialog->table, 12)));
+        QVERIFY(QStringList({QStringLiteral("校验错误"), QStringLiteral("时好时坏")})
+                    .contains(stateShownFor(*dialog->table, 12)));
         QVERIFY(!dialog->table->item(3, 2)->text().isEmpty()); // address 4's reading
         QVERIFY(!dialog->table->item(3, 4)->text().isEmpty()); // and its median response time
         QCOMPARE(dialog->table->item(3, 6)->text(), QStringLiteral("0.0"));
@@ -151,7 +152,9 @@ private slots:
         const qsizetype exchangesAfter = sensor.exchangeLines().size();
         tool.click(w.comDoOnce);
         QTRY_VERIFY(sensor.exchangeLines().size() > exchangesAfter);
-        QVERIFY2(sensor.exchangeLines().at(exchangesAfter).contains(QStringLiteral("request 04 03 00 00 00 02 C4 5E | reply 04 03 04 ")),
+        QVERIFY2(sensor.exchangeLines()
+                     .at(exchangesAfter)
+                     .contains(QStringLiteral("request 04 03 00 00 00 02 C4 5E | reply 04 03 04 ")),
                  qPrintable(sensor.exchangeLines().at(exchangesAfter)));
         QTRY_VERIFY(w.txtValue(0)->text() != QStringLiteral("0"));
         QVERIFY(tool.boxes.shown.isEmpty());
@@ -163,10 +166,13 @@ private slots:
         QTest::addColumn<QStringList>("fault");
         QTest::addColumn<QString>("state");
         QTest::newRow("clean replies") << QStringList{} << QStringLiteral("正常");
-        QTest::newRow("from another address") << QStringList{"--fault", "other-address:every=1"} << QStringLiteral("校验错误");
-        QTest::newRow("bytes trailing the reply") << QStringList{"--fault", "trailing:every=1"} << QStringLiteral("校验错误");
+        QTest::newRow("from another address")
+            << QStringList{"--fault", "other-address:every=1"} << QStringLiteral("校验错误");
+        QTest::newRow("bytes trailing the reply")
+            << QStringList{"--fault", "trailing:every=1"} << QStringLiteral("校验错误");
         QTest::newRow("half a reply") << QStringList{"--fault", "partial:every=1"} << QStringLiteral("校验错误");
-        QTest::newRow("a bad CRC now and then") << QStringList{"--fault", "bad-crc:every=3"} << QStringLiteral("时好时坏");
+        QTest::newRow("a bad CRC now and then")
+            << QStringList{"--fault", "bad-crc:every=3"} << QStringLiteral("时好时坏");
         QTest::newRow("every other reply lost") << QStringList{"--fault", "none:every=2"} << QStringLiteral("时好时坏");
     }
 
@@ -221,7 +227,8 @@ private slots:
         QCOMPARE(dialog->table->item(0, 3)->text().trimmed(), deviceText);
         const QList<sensor::LoggedExchange> exchanges = sensor.exchanges();
         QCOMPARE(exchanges.size(), 6);
-        QCOMPARE(QByteArray(reinterpret_cast<const char *>(exchanges[0].request.data()), qsizetype(exchanges[0].request.size())),
+        QCOMPARE(QByteArray(reinterpret_cast<const char *>(exchanges[0].request.data()),
+                            qsizetype(exchanges[0].request.size())),
                  request);
     }
 
@@ -258,7 +265,8 @@ private slots:
 
         // The same survey again: nothing changed.
         QVERIFY(dialog->compareWithBaseline(baseline));
-        QVERIFY2(dialog->comparison->text().contains(QStringLiteral("没有变化")), qPrintable(dialog->comparison->text()));
+        QVERIFY2(dialog->comparison->text().contains(QStringLiteral("没有变化")),
+                 qPrintable(dialog->comparison->text()));
 
         // The devices at 12 gone from the bus.
         sensor.reset();
@@ -278,7 +286,8 @@ private slots:
         const QList<QByteArray> csvLines = table.readAll().split('\n');
         QCOMPARE(csvLines.size(), 1 + 11 + 1); // header, rows, nothing after the last CRLF
         QVERIFY(csvLines[0].startsWith("\xEF\xBB\xBF"));
-        QVERIFY2(csvLines[10].startsWith(QByteArray("12,") + QString::fromUtf8("无应答").toUtf8()), csvLines[10].constData());
+        QVERIFY2(csvLines[10].startsWith(QByteArray("12,") + QString::fromUtf8("无应答").toUtf8()),
+                 csvLines[10].constData());
 
         QVERIFY(!dialog->compareWithBaseline(files.filePath(QStringLiteral("none.json"))));
         QVERIFY(dialog->comparison->text().startsWith(QStringLiteral("无法读取基线")));

@@ -107,8 +107,8 @@ private slots:
         const std::string stableName = "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0";
         tool.portTools().setDeviceLister([stableName] {
             std::vector<SerialDeviceEntry> devices = presentSerialDevices();
-            devices.push_back({"/dev/ttyUSB0", stableName, 0x0403, 0x6001, "A50285BI", "FT232R USB UART", "FTDI",
-                               "dialout", false});
+            devices.push_back(
+                {"/dev/ttyUSB0", stableName, 0x0403, 0x6001, "A50285BI", "FT232R USB UART", "FTDI", "dialout", false});
             return devices;
         });
         QVERIFY(mapPort(tool.programDir(), 2, QString::fromStdString(stableName)).isEmpty());

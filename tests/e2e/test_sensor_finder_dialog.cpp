@@ -86,8 +86,10 @@ private slots:
         // The address read went out at 4800 (dropped) and was answered at 9600; nothing else.
         const QStringList during = sensor.logLines().mid(linesBefore);
         QCOMPARE(during.size(), 2);
-        QVERIFY2(during[0].endsWith(QStringLiteral(" ignored FA 25 02 00 00 01 99 FE | line at 4800 baud")), qPrintable(during[0]));
-        QVERIFY2(during[1].contains(QStringLiteral(" request FA 25 02 00 00 01 99 FE | reply FA 25 01 11 ")), qPrintable(during[1]));
+        QVERIFY2(during[0].endsWith(QStringLiteral(" ignored FA 25 02 00 00 01 99 FE | line at 4800 baud")),
+                 qPrintable(during[0]));
+        QVERIFY2(during[1].contains(QStringLiteral(" request FA 25 02 00 00 01 99 FE | reply FA 25 01 11 ")),
+                 qPrintable(during[1]));
 
         tool.click(dialog->applyButton);
         QCOMPARE(w.Combo2->currentIndex(), 1);
@@ -102,7 +104,9 @@ private slots:
         const qsizetype exchangesBefore = sensor.exchangeLines().size();
         tool.click(w.comDoOnce);
         QTRY_VERIFY(sensor.exchangeLines().size() > exchangesBefore);
-        QVERIFY2(sensor.exchangeLines().at(exchangesBefore).contains(QStringLiteral("request 11 03 00 00 00 02 C6 9B | reply 11 03 04 ")),
+        QVERIFY2(sensor.exchangeLines()
+                     .at(exchangesBefore)
+                     .contains(QStringLiteral("request 11 03 00 00 00 02 C6 9B | reply 11 03 04 ")),
                  qPrintable(sensor.exchangeLines().at(exchangesBefore)));
         QTRY_VERIFY(w.txtValue(0)->text() != QStringLiteral("0"));
         QVERIFY(tool.boxes.shown.isEmpty());
@@ -112,7 +116,8 @@ private slots:
     {
         ToolFixture tool;
         VirtualSensorProcess sensor;
-        QVERIFY(sensor.start(tool.programDir() + QStringLiteral("/ports/COM4"), {"--no-timing", "--baud", "14400", "--address", "3"}));
+        QVERIFY(sensor.start(tool.programDir() + QStringLiteral("/ports/COM4"),
+                             {"--no-timing", "--baud", "14400", "--address", "3"}));
         tool.writeCommSet("4,19200\r\n");
         tool.start();
         SensorFinderDialog *dialog = openFinder(tool);
@@ -170,7 +175,8 @@ private slots:
         setRange(*dialog, 1, 2);
         // 4 address reads and 2 queries at each of 4 rates: 3 probes at each rate.
         const int worstCaseMs = 3 * (96 + 73 + 66 + 62);
-        QVERIFY2(dialog->note->text().contains(QStringLiteral("共 12 次尝试，最坏情况约需 0.9 秒")), qPrintable(dialog->note->text()));
+        QVERIFY2(dialog->note->text().contains(QStringLiteral("共 12 次尝试，最坏情况约需 0.9 秒")),
+                 qPrintable(dialog->note->text()));
         QVERIFY(dialog->note->text().contains(QStringLiteral("每次尝试最多等待 62–96 毫秒")));
 
         QElapsedTimer elapsed;

@@ -106,11 +106,12 @@ private slots:
             << QStringList{} << QStringList{} << "cmdREADS_0" << hexWithCrc("01 03 00 04 00 01")
             << QStringList{"txtsetValue_0=^1\\.0000$"};
         QTest::newRow("读出 zero calibration") << QStringList{} << QStringList{} << "cmdREADS_1"
-                                           << "01 03 00 05 00 01 94 0B" << QStringList{"txtsetValue_1=^4000$"};
+                                               << "01 03 00 05 00 01 94 0B" << QStringList{"txtsetValue_1=^4000$"};
         QTest::newRow("读出 display minimum") << QStringList{} << QStringList{} << "cmdREADS_2"
-                                          << hexWithCrc("01 03 00 06 00 01") << QStringList{"txtsetValue_2=^300$"};
-        QTest::newRow("读地址 of device 1") << QStringList{} << QStringList{"txtStationID=9"} << "cmdReadAdd"
-                                       << "FA 25 02 00 00 01 99 FE" << QStringList{"txtSetID_0=^1$", "txtStationID=^1$"};
+                                              << hexWithCrc("01 03 00 06 00 01") << QStringList{"txtsetValue_2=^300$"};
+        QTest::newRow("读地址 of device 1")
+            << QStringList{} << QStringList{"txtStationID=9"} << "cmdReadAdd"
+            << "FA 25 02 00 00 01 99 FE" << QStringList{"txtSetID_0=^1$", "txtStationID=^1$"};
         QTest::newRow("读地址 goes to 250 whatever the device address")
             << QStringList{"--address", "17"} << QStringList{"txtStationID=9"} << "cmdReadAdd"
             << "FA 25 02 00 00 01 99 FE" << QStringList{"txtSetID_0=^17$", "txtStationID=^17$"};
@@ -121,9 +122,9 @@ private slots:
         QTest::newRow("读设备信息 shows eleven characters")
             << QStringList{"--device-text", "KT-IR 2000A"} << QStringList{} << "Command2"
             << "01 26 00 00 00 05 C8 0E" << QStringList{"TXTtype=^KT-IR 2000A$"};
-        QTest::newRow("读设备信息 in GBK")
-            << QStringList{"--device-text-hex", "D6D0CEC4202020202020A3"} << QStringList{"txtStationID=1.4"}
-            << "Command2" << "01 26 00 00 00 05 C8 0E" << QStringList{"TXTtype=^中文      \uFFFD$"};
+        QTest::newRow("读设备信息 in GBK") << QStringList{"--device-text-hex", "D6D0CEC4202020202020A3"}
+                                           << QStringList{"txtStationID=1.4"} << "Command2"
+                                           << "01 26 00 00 00 05 C8 0E" << QStringList{"TXTtype=^中文      \uFFFD$"};
         QTest::newRow("读设备信息 中文CO2-100 in the ANSI code page")
             << QStringList{"--device-text-hex", "D6D0CEC4434F322D313030"} << QStringList{} << "Command2"
             << "01 26 00 00 00 05 C8 0E" << QStringList{"TXTtype=^中文CO2-100$"};
@@ -146,7 +147,8 @@ private slots:
         const Exchange seen = exchange(button);
         QCOMPARE(seen.request, request);
         QCOMPARE(tool->window().txtCommand->text(), request + QLatin1Char(' '));
-        QVERIFY2(showsReply(tool->window().txtState->toPlainText(), seen), qPrintable(tool->window().txtState->toPlainText()));
+        QVERIFY2(showsReply(tool->window().txtState->toPlainText(), seen),
+                 qPrintable(tool->window().txtState->toPlainText()));
         for (const QString &s : shown) {
             const QString name = s.section('=', 0, 0);
             QVERIFY2(QRegularExpression(s.section('=', 1)).match(textOf(name)).hasMatch(),
@@ -165,8 +167,8 @@ private slots:
         QTest::addColumn<QString>("restore");
         QTest::addColumn<QString>("restoreRequest");
 
-        QTest::newRow("coefficient 0.2") << 0 << "0.2" << hexWithCrc("01 06 0A 04 07 D0") << "0.2000" << "1"
-                                         << hexWithCrc("01 06 0A 04 27 10");
+        QTest::newRow("coefficient 0.2") << 0 << "0.2" << hexWithCrc("01 06 0A 04 07 D0") << "0.2000"
+                                         << "1" << hexWithCrc("01 06 0A 04 27 10");
         QTest::newRow("zero calibration 4500") << 1 << "4500" << hexWithCrc("01 06 0A 05 11 94") << "4500"
                                                << "4000" << hexWithCrc("01 06 0A 05 0F A0");
         QTest::newRow("display minimum -1 is 65535") << 2 << "-1" << hexWithCrc("01 06 0A 06 FF FF") << "65535"

@@ -29,18 +29,16 @@ private slots:
         QTest::addColumn<int>("portEntry");
 
         QTest::newRow("COM4 at 19200") << QByteArray::fromHex("342C31393230300D0A") << 4 << "19200,N,8,1" << 3
-                                      << "19200" << 3;
+                                       << "19200" << 3;
         QTest::newRow("rate 0 stands for 9600") << QByteArray("4,0\r\n") << 4 << "9600,N,8,1" << 1 << "9600" << 3;
-        QTest::newRow("unlisted rate runs unselected") << QByteArray("4,2400\r\n") << 4 << "2400,N,8,1" << -1
-                                                       << "19200" << 3;
-        QTest::newRow("COM16, the last entry") << QByteArray("16,4800\r\n") << 16 << "4800,N,8,1" << 0 << "4800"
-                                               << 15;
+        QTest::newRow("unlisted rate runs unselected")
+            << QByteArray("4,2400\r\n") << 4 << "2400,N,8,1" << -1 << "19200" << 3;
+        QTest::newRow("COM16, the last entry") << QByteArray("16,4800\r\n") << 16 << "4800,N,8,1" << 0 << "4800" << 15;
         QTest::newRow("port 17 has no entry") << QByteArray("17,19200\r\n") << 17 << QString() << 3 << "19200" << -1;
         // Without a readable file the port is 0 (no entry) and the rate 0, which stands for 9600.
         QTest::newRow("no file") << QByteArray() << 4 << QString() << 1 << "9600" << -1;
         QTest::newRow("garbled file") << QByteArray("COM4 19200") << 4 << QString() << 1 << "9600" << -1;
-        QTest::newRow("port beyond 16 bits") << QByteArray("65540,19200\r\n") << 4 << QString() << 1 << "9600"
-                                             << -1;
+        QTest::newRow("port beyond 16 bits") << QByteArray("65540,19200\r\n") << 4 << QString() << 1 << "9600" << -1;
     }
 
     void savedSettingsOpenTheLink()

@@ -39,8 +39,10 @@ using sensor::FaultKind;
 
 // Every 7th reply with a bad CRC, every 11th cut in half, every 13th with two bytes too many,
 // every 17th not sent: within the run no reply gets two faults.
-const QStringList kFaults = faultArguments({{FaultKind::badCrc, true, 7}, {FaultKind::partial, true, 11},
-                                            {FaultKind::trailing, true, 13}, {FaultKind::none, true, 17}});
+const QStringList kFaults = faultArguments({{FaultKind::badCrc, true, 7},
+                                            {FaultKind::partial, true, 11},
+                                            {FaultKind::trailing, true, 13},
+                                            {FaultKind::none, true, 17}});
 constexpr int kRequests = 60;
 
 // The verdict the observer must reach for what the sensor says it did.
@@ -109,8 +111,8 @@ private slots:
         // The last exchange is judged once the line is quiet after its reply, complete or half;
         // no next request closes one without a reply.
         const ExchangeMonitor &monitor = tool.co2Tool().monitor();
-        const bool lastOpen =
-            verdictFor(exchanges.back()) == QString::fromUtf8(verdictText(Verdict::unanswered).data());
+        const bool lastOpen = verdictFor(exchanges.back())
+            == QString::fromUtf8(verdictText(Verdict::unanswered).data());
         const int judged = requests - (lastOpen ? 1 : 0);
         QTRY_COMPARE(monitor.quality().judged(), std::uint64_t(judged));
 
@@ -187,7 +189,8 @@ private slots:
 
         const QStringList rows = csvRows(logPath);
         QCOMPARE(rows.size(), 1);
-        QCOMPARE(rows.front().section(QLatin1Char(','), 5, 5), QString::fromUtf8(verdictText(Verdict::unanswered).data()));
+        QCOMPARE(rows.front().section(QLatin1Char(','), 5, 5),
+                 QString::fromUtf8(verdictText(Verdict::unanswered).data()));
     }
 
     // co2tool --log FILE, as the program starts: a new log has its header before any exchange, a
@@ -198,7 +201,8 @@ private slots:
         QTest::addColumn<QByteArray>("before"); // null: no file yet
         QTest::addColumn<QByteArray>("after");
         QTest::newRow("new file") << QByteArray() << head;
-        const QByteArray earlier = head + "2026-12-31T11:02:03.456+08:00,0,设备信息,01 26 00 00 00 05 C8 0E,,无回复,,\r\n";
+        const QByteArray earlier = head
+            + "2026-12-31T11:02:03.456+08:00,0,设备信息,01 26 00 00 00 05 C8 0E,,无回复,,\r\n";
         QTest::newRow("log of an earlier run") << earlier << earlier;
     }
     void logFromTheCommandLine()

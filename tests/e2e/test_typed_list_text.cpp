@@ -65,10 +65,11 @@ private slots:
         QTest::addColumn<QString>("com4Settings"); // empty: COM4 left closed
 
         QTest::newRow("COM2 typed as the port: no port selected")
-            << "Combo1" << "COM2" << MessageBox{QStringLiteral("请选择端口"), kApplicationTitle} << kSaved
-            << QString();
+            << "Combo1"
+            << "COM2" << MessageBox{QStringLiteral("请选择端口"), kApplicationTitle} << kSaved << QString();
         QTest::newRow("9600 typed as the rate: the first rate stored")
-            << "Combo2" << "9600" << MessageBox{QStringLiteral("串口设置保存成功"), QStringLiteral("系统提示")}
+            << "Combo2"
+            << "9600" << MessageBox{QStringLiteral("串口设置保存成功"), QStringLiteral("系统提示")}
             << QByteArray("4,4800\r\n") << "4800,N,8,1";
     }
 
@@ -116,11 +117,16 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<int>("key");
 
-        QTest::newRow("Enter after COM2 in 串口号") << "Combo1" << "COM2" << int(Qt::Key_Return);
-        QTest::newRow("Enter after 9600 in 波特率") << "Combo2" << "9600" << int(Qt::Key_Return);
-        QTest::newRow("keypad Enter after com2 in 串口号") << "Combo1" << "com2" << int(Qt::Key_Enter);
-        QTest::newRow("Tab on from COM2 in 串口号") << "Combo1" << "COM2" << int(Qt::Key_Tab);
-        QTest::newRow("Tab on from 9600 in 波特率") << "Combo2" << "9600" << int(Qt::Key_Tab);
+        QTest::newRow("Enter after COM2 in 串口号") << "Combo1"
+                                                    << "COM2" << int(Qt::Key_Return);
+        QTest::newRow("Enter after 9600 in 波特率") << "Combo2"
+                                                    << "9600" << int(Qt::Key_Return);
+        QTest::newRow("keypad Enter after com2 in 串口号") << "Combo1"
+                                                           << "com2" << int(Qt::Key_Enter);
+        QTest::newRow("Tab on from COM2 in 串口号") << "Combo1"
+                                                    << "COM2" << int(Qt::Key_Tab);
+        QTest::newRow("Tab on from 9600 in 波特率") << "Combo2"
+                                                    << "9600" << int(Qt::Key_Tab);
     }
 
     void finishingTypedTextChangesNothing()

@@ -55,8 +55,8 @@ public:
         start(prepare);
     }
     // The program folder only, for a test that prepares it before start().
-    struct NotStarted {};
-    explicit FakeTool(NotStarted) {}
+    struct NotStarted { };
+    explicit FakeTool(NotStarted) { }
 
     // Lets the test prepare the device, runs start-up and moves what was logged to startupLog.
     void start(const std::function<void(FakeSerialFacility &)> &prepare = {})

@@ -50,9 +50,12 @@ private slots:
         QTest::addColumn<QString>("interval");
         QTest::addColumn<QString>("message"); // empty: accepted
         QTest::addColumn<int>("ms");
-        QTest::newRow("51.5 accepted as 52 ms") << "51.5" << "" << 52;
-        QTest::newRow("50.5 accepted as 50 ms") << "50.5" << "" << 50;
-        QTest::newRow("60000.6 accepted as 60001 ms") << "60000.6" << "" << 60001;
+        QTest::newRow("51.5 accepted as 52 ms") << "51.5"
+                                                << "" << 52;
+        QTest::newRow("50.5 accepted as 50 ms") << "50.5"
+                                                << "" << 50;
+        QTest::newRow("60000.6 accepted as 60001 ms") << "60000.6"
+                                                      << "" << 60001;
         QTest::newRow("letters refused as not a number") << "abc" << kNotNumeric << 0;
         QTest::newRow("49.9 refused as out of range") << "49.9" << kOutOfRange << 0;
     }
@@ -199,10 +202,9 @@ private slots:
         QTest::addColumn<QString>("from");
         QTest::addColumn<bool>("ready");
         QTest::addColumn<QStringList>("captions"); // after each of three ticks
-        QTest::newRow("65535 with link ready: 65536, then 0 and 1") << "65535" << true
-                                                                    << QStringList{"65536", "1", "2"};
-        QTest::newRow("65535 with link not ready: kept") << "65535" << false
-                                                         << QStringList{"65535", "65535", "65535"};
+        QTest::newRow("65535 with link ready: 65536, then 0 and 1")
+            << "65535" << true << QStringList{"65536", "1", "2"};
+        QTest::newRow("65535 with link not ready: kept") << "65535" << false << QStringList{"65535", "65535", "65535"};
         QTest::newRow("65536 with link not ready: 0 and kept") << "65536" << false << QStringList{"0", "0", "0"};
     }
     void counterWrapsAboveTheSixteenBitRange()

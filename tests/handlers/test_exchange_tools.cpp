@@ -25,11 +25,11 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -41,8 +41,8 @@
 #include <algorithm>
 #include <condition_variable>
 #include <csignal>
-#include <map>
 #include <fcntl.h>
+#include <map>
 #include <mutex>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -295,7 +295,8 @@ private slots:
         QCOMPARE(entries.mid(entries.size() - 2),
                  (QStringList{QStringLiteral("趋势与统计 Ctrl+T"), QStringLiteral("开始记录… Ctrl+L")}));
 
-        QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(20, 20), w.PictureShow->mapToGlobal(QPoint(20, 20)));
+        QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(20, 20),
+                                     w.PictureShow->mapToGlobal(QPoint(20, 20)));
         QApplication::sendEvent(w.PictureShow, &rightClick);
         QTRY_VERIFY(menu.isVisible());
         menu.close();
@@ -317,9 +318,10 @@ private slots:
         QFETCH(QString, control);
         QFETCH(bool, editMenu);
         frmMain &w = tool->window();
-        const std::map<QString, QWidget *> controls{
-            {QStringLiteral("txtValue0"), w.txtValue(0)}, {QStringLiteral("txtCommand"), w.txtCommand},
-            {QStringLiteral("cmdCom"), w.cmdCom}, {QStringLiteral("Label8"), w.Label8(0)}};
+        const std::map<QString, QWidget *> controls{{QStringLiteral("txtValue0"), w.txtValue(0)},
+                                                    {QStringLiteral("txtCommand"), w.txtCommand},
+                                                    {QStringLiteral("cmdCom"), w.cmdCom},
+                                                    {QStringLiteral("Label8"), w.Label8(0)}};
         QWidget *clicked = controls.at(control);
         QMenu &tools = *tool->tool.co2Tool().toolsMenu().menu();
         QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(2, 2), clicked->mapToGlobal(QPoint(2, 2)));
@@ -455,7 +457,8 @@ private slots:
         QCOMPARE(lines.value(0), QStringLiteral("时间,毫秒,请求类型,请求,回复,判定,响应时间(ms),值"));
         const QStringList rows = lines.mid(1);
         QCOMPARE(column(rows, 2), (QStringList{"测量", "测量", "测量", "设备信息", "测量", "测量"}));
-        QCOMPARE(column(rows, 5), (QStringList{"有效", "CRC错误", "无回复", "地址或功能码不符", "字节数不符", "无回复"}));
+        QCOMPARE(column(rows, 5),
+                 (QStringList{"有效", "CRC错误", "无回复", "地址或功能码不符", "字节数不符", "无回复"}));
         QCOMPARE(rows.at(0).section(QLatin1Char(','), 7), QStringLiteral("400"));
         QCOMPARE(column(rows, 3).at(0), QStringLiteral("01 03 00 00 00 02 C4 0B"));
         QVERIFY(rows.at(0).contains(QRegularExpression(
@@ -477,7 +480,8 @@ private slots:
         QTest::newRow("exception, 5 bytes") << kException << Verdict::exception << "异常回复" << true;
         QTest::newRow("complete reply with a wrong byte count, 7 bytes")
             << kOneRegister << Verdict::wrongByteCount << "字节数不符" << true;
-        QTest::newRow("half a reply, then a quiet line") << kReply.left(4) << Verdict::shortReply << "回复不全" << false;
+        QTest::newRow("half a reply, then a quiet line")
+            << kReply.left(4) << Verdict::shortReply << "回复不全" << false;
     }
     void replyBelowTheThresholdClosesItsExchange()
     {
@@ -557,7 +561,7 @@ private slots:
     void bytesNoRequestAskedFor_data()
     {
         QTest::addColumn<QByteArray>("before"); // on the line before the first request
-        QTest::addColumn<QByteArray>("after");  // after the request's exchange closed
+        QTest::addColumn<QByteArray>("after"); // after the request's exchange closed
         QTest::addColumn<QStringList>("verdicts");
         QTest::newRow("a reply after its exchange closed")
             << QByteArray() << kReply << QStringList{QStringLiteral("有效"), QStringLiteral("迟到回复")};
@@ -594,7 +598,8 @@ private slots:
         QTest::newRow("folder that does not exist")
             << QStringLiteral("/nonexistent-folder/记录.csv") << missingFileReason();
 #ifdef Q_OS_UNIX
-        QTest::newRow("full disk") << QStringLiteral("/dev/full") << QStringLiteral("它不是普通文件、终端或有读取端的管道");
+        QTest::newRow("full disk") << QStringLiteral("/dev/full")
+                                   << QStringLiteral("它不是普通文件、终端或有读取端的管道");
 #endif
     }
     void logThatCannotBeWrittenAtAll()
@@ -640,7 +645,8 @@ private slots:
         QCOMPARE(csvLines(logPath()), before); // no half row after the good ones
         QCOMPARE(tool->device.sent.size(), 5);
         // The write's own reason, not what cutting off the half row left behind.
-        const QString reason = QStringLiteral("文件超出了允许的大小（%1）").arg(QString::fromLocal8Bit(std::strerror(EFBIG)));
+        const QString reason
+            = QStringLiteral("文件超出了允许的大小（%1）").arg(QString::fromLocal8Bit(std::strerror(EFBIG)));
         QVERIFY2(tool->boxes().shown.front().text.contains(reason), qPrintable(tool->boxes().shown.front().text));
 #endif
     }
@@ -690,10 +696,10 @@ private slots:
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<bool>("heldElsewhere");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("a spreadsheet's CSV") << QByteArray("名称,数量\r\nA,1\r\n") << false
-                                             << QString::fromUtf8(text::kLogOtherContent);
-        QTest::newRow("the header without the byte-order mark") << QByteArray::fromStdString(sessionLogHeader())
-                                                                << false << QString::fromUtf8(text::kLogOtherContent);
+        QTest::newRow("a spreadsheet's CSV")
+            << QByteArray("名称,数量\r\nA,1\r\n") << false << QString::fromUtf8(text::kLogOtherContent);
+        QTest::newRow("the header without the byte-order mark")
+            << QByteArray::fromStdString(sessionLogHeader()) << false << QString::fromUtf8(text::kLogOtherContent);
         QTest::newRow("a log another copy writes") << logHead() << true << QString::fromUtf8(text::kLogHeldElsewhere);
     }
     void filesThatAreNotThisLogsAreKept()
@@ -873,7 +879,8 @@ private slots:
         QStringList captions;
         for (const QLabel *label : trend().findChildren<QLabel *>())
             captions << label->text();
-        for (const char *caption : {"斜率（所选范围）", "状态（最新读数）", "判定依据", "响应时间(ms)\n最小 / 中位数 / P99 / 最大"})
+        for (const char *caption :
+             {"斜率（所选范围）", "状态（最新读数）", "判定依据", "响应时间(ms)\n最小 / 中位数 / P99 / 最大"})
             QVERIFY2(captions.contains(QString::fromUtf8(caption)), caption);
     }
 
@@ -959,7 +966,8 @@ private slots:
         QMouseEvent move(QEvent::MouseMove, overTheGap, window.plot->mapToGlobal(overTheGap), Qt::NoButton,
                          Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(window.plot, &move);
-        QVERIFY2(window.cursorValue->text().endsWith(QStringLiteral("  630 ppm")), qPrintable(window.cursorValue->text()));
+        QVERIFY2(window.cursorValue->text().endsWith(QStringLiteral("  630 ppm")),
+                 qPrintable(window.cursorValue->text()));
         saveScreenshot(window, QStringLiteral("trend-gap"));
         // Readings a second apart with some jitter: one line.
         for (int i = 1; i <= 20; ++i)

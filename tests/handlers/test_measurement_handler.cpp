@@ -20,13 +20,35 @@ private slots:
         QTest::addColumn<QString>("start");
         QTest::addColumn<QString>("count");
         QTest::addColumn<QString>("message");
-        QTest::newRow("device address not a number") << "abc" << "x" << "x" << "x" << "你输入的设备地址格式有误!";
-        QTest::newRow("function code empty") << "1" << "" << "0" << "2" << "你输入的功能码格式有误!";
-        QTest::newRow("data length not a number") << "1" << "3" << "0" << "zwei" << "你输入的数据长度格式有误!";
-        QTest::newRow("start address not a number") << "1" << "3" << "x" << "2" << "你输入的起始地址格式有误!";
-        QTest::newRow("data length 8") << "1" << "3" << "0" << "8"
+        QTest::newRow("device address not a number") << "abc"
+                                                     << "x"
+                                                     << "x"
+                                                     << "x"
+                                                     << "你输入的设备地址格式有误!";
+        QTest::newRow("function code empty") << "1"
+                                             << ""
+                                             << "0"
+                                             << "2"
+                                             << "你输入的功能码格式有误!";
+        QTest::newRow("data length not a number") << "1"
+                                                  << "3"
+                                                  << "0"
+                                                  << "zwei"
+                                                  << "你输入的数据长度格式有误!";
+        QTest::newRow("start address not a number") << "1"
+                                                    << "3"
+                                                    << "x"
+                                                    << "2"
+                                                    << "你输入的起始地址格式有误!";
+        QTest::newRow("data length 8") << "1"
+                                       << "3"
+                                       << "0"
+                                       << "8"
                                        << "你输入的数据长度格式有误,正确的值应该为1-7!";
-        QTest::newRow("data length 0") << "1" << "3" << "0" << "0"
+        QTest::newRow("data length 0") << "1"
+                                       << "3"
+                                       << "0"
+                                       << "0"
                                        << "你输入的数据长度格式有误,正确的值应该为1-7!";
     }
     void refusedFieldsLeaveEverythingButSendText()

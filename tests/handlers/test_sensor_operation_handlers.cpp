@@ -65,11 +65,17 @@ private slots:
         QTest::addColumn<QString>("station");
         QTest::addColumn<QString>("message");
         const QString badValue = QStringLiteral("你输入的值有误!");
-        QTest::newRow("letters in row 0") << 0 << "abc" << "1" << badValue;
-        QTest::newRow("5.0001 above row 0's bound") << 0 << "5.0001" << "1" << badValue;
-        QTest::newRow("65536 above row 1's bound") << 1 << "65536" << "1" << badValue;
-        QTest::newRow("-0.3 in row 1 rounds to 65536") << 1 << "-0.3" << "1" << badValue;
-        QTest::newRow("device address abc") << 2 << "300" << "abc" << "你输入的设备地址格式有误!";
+        QTest::newRow("letters in row 0") << 0 << "abc"
+                                          << "1" << badValue;
+        QTest::newRow("5.0001 above row 0's bound") << 0 << "5.0001"
+                                                    << "1" << badValue;
+        QTest::newRow("65536 above row 1's bound") << 1 << "65536"
+                                                   << "1" << badValue;
+        QTest::newRow("-0.3 in row 1 rounds to 65536") << 1 << "-0.3"
+                                                       << "1" << badValue;
+        QTest::newRow("device address abc") << 2 << "300"
+                                            << "abc"
+                                            << "你输入的设备地址格式有误!";
     }
     void refusedParameterValueSendsNothing()
     {
@@ -151,10 +157,14 @@ private slots:
     {
         QTest::addColumn<QString>("present");
         QTest::addColumn<QString>("target");
-        QTest::newRow("letters in both") << "a" << "b";
-        QTest::newRow("new address 250") << "1" << "250";
-        QTest::newRow("present address 256") << "256" << "2";
-        QTest::newRow("negative new address") << "1" << "-1";
+        QTest::newRow("letters in both") << "a"
+                                         << "b";
+        QTest::newRow("new address 250") << "1"
+                                         << "250";
+        QTest::newRow("present address 256") << "256"
+                                             << "2";
+        QTest::newRow("negative new address") << "1"
+                                              << "-1";
     }
     void refusedAddressChangeSendsNothing()
     {

@@ -30,9 +30,9 @@ private slots:
         FakeTool tool;
         frmMain &w = tool.window();
 
-        const QStringList configuration{"CommPort=4",      "InputMode=1",  "InputLen=0",  "InBufferCount=0",
-                                        "OutBufferCount=0", "SThreshold=0", "RThreshold=1", "InputMode=1",
-                                        "Settings=19200,N,8,1"};
+        const QStringList configuration{"CommPort=4",      "InputMode=1",      "InputLen=0",
+                                        "InBufferCount=0", "OutBufferCount=0", "SThreshold=0",
+                                        "RThreshold=1",    "InputMode=1",      "Settings=19200,N,8,1"};
         QCOMPARE(tool.startupLog, configuration + openingAt(4, QStringLiteral("19200,N,8,1")));
         QCOMPARE(w.txtStationID->text(), QStringLiteral("1"));
         QCOMPARE(w.Combo1->currentIndex(), 3);
@@ -49,8 +49,10 @@ private slots:
         QTest::addColumn<int>("position");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("settings");
-        QTest::newRow("19200 selects position 3") << QByteArray("4,19200\r\n") << 3 << "19200" << "19200,N,8,1";
-        QTest::newRow("0 stands for 9600, position 1") << QByteArray("4,0\r\n") << 1 << "9600" << "9600,N,8,1";
+        QTest::newRow("19200 selects position 3") << QByteArray("4,19200\r\n") << 3 << "19200"
+                                                  << "19200,N,8,1";
+        QTest::newRow("0 stands for 9600, position 1") << QByteArray("4,0\r\n") << 1 << "9600"
+                                                       << "9600,N,8,1";
         QTest::newRow("2400 runs unlisted, nothing selected") << QByteArray("4,2400\r\n") << -1 << "19200"
                                                               << "2400,N,8,1";
     }

@@ -57,14 +57,19 @@ private:
         QTest::addColumn<QByteArray>("frame");
         QTest::addColumn<int>("threshold");
         QTest::addColumn<int>("kind");
-        QTest::newRow("measurement of two registers") << "comDoOnce" << "2" << "1"
-                                                      << wire("01 03 00 00 00 02 C4 0B") << 9 << 1;
-        QTest::newRow("measurement of 7.9 registers asks for 7") << "comDoOnce" << "7.9" << "1"
-                                                                 << withCrc(wire("01 03 00 00 00 07")) << 19 << 1;
-        QTest::newRow("device address 300 is sent as 0") << "comDoOnce" << "2" << "300"
-                                                         << wire("00 03 00 00 00 02 C5 DA") << 9 << 1;
-        QTest::newRow("parameter read of row 1") << "cmdREADS_1" << "2" << "1"
-                                                 << wire("01 03 00 05 00 01 94 0B") << 7 << 2;
+        QTest::newRow("measurement of two registers") << "comDoOnce"
+                                                      << "2"
+                                                      << "1" << wire("01 03 00 00 00 02 C4 0B") << 9 << 1;
+        QTest::newRow("measurement of 7.9 registers asks for 7")
+            << "comDoOnce"
+            << "7.9"
+            << "1" << withCrc(wire("01 03 00 00 00 07")) << 19 << 1;
+        QTest::newRow("device address 300 is sent as 0") << "comDoOnce"
+                                                         << "2"
+                                                         << "300" << wire("00 03 00 00 00 02 C5 DA") << 9 << 1;
+        QTest::newRow("parameter read of row 1") << "cmdREADS_1"
+                                                 << "2"
+                                                 << "1" << wire("01 03 00 05 00 01 94 0B") << 7 << 2;
     }
 
     // Requests DirectSend serves, from their buttons with the window's texts below.
@@ -224,12 +229,18 @@ private slots:
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("station");
         QTest::addColumn<QString>("message");
-        QTest::newRow("device information to address abc") << "Command2" << "abc"
+        QTest::newRow("device information to address abc") << "Command2"
+                                                           << "abc"
                                                            << "你输入的设备地址格式有误!";
-        QTest::newRow("device information to address 255.6") << "Command2" << "255.6"
+        QTest::newRow("device information to address 255.6") << "Command2"
+                                                             << "255.6"
                                                              << "你输入的设备地址格式有误!";
-        QTest::newRow("parameter write to address abc") << "cmdSet_1" << "abc" << "你输入的设备地址格式有误!";
-        QTest::newRow("parameter write to address 256") << "cmdSet_1" << "256" << "你输入的设备地址格式有误!";
+        QTest::newRow("parameter write to address abc") << "cmdSet_1"
+                                                        << "abc"
+                                                        << "你输入的设备地址格式有误!";
+        QTest::newRow("parameter write to address 256") << "cmdSet_1"
+                                                        << "256"
+                                                        << "你输入的设备地址格式有误!";
     }
     void directSendRefusesAnUnformedRequest()
     {
@@ -306,8 +317,8 @@ private slots:
         QTest::newRow("1 measurement: txtValue(0)") << 1 << QStringList{"txtValue_0=12594"};
         QTest::newRow("2 parameter read: row ParamIndex") << 2 << QStringList{"txtsetValue_1=12594"};
         QTest::newRow("3 parameter write: nothing decoded") << 3 << QStringList();
-        QTest::newRow("5 address: txtSetID(0) and txtStationID") << 5
-                                                                 << QStringList{"txtSetID_0=49", "txtStationID=49"};
+        QTest::newRow("5 address: txtSetID(0) and txtStationID")
+            << 5 << QStringList{"txtSetID_0=49", "txtStationID=49"};
         QTest::newRow("7 device information: TXTtype") << 7 << QStringList{"TXTtype=12ABCDEFGHI"};
         QTest::newRow("4 unknown kind: nothing decoded") << 4 << QStringList();
         QTest::newRow("-1 unknown kind: nothing decoded") << -1 << QStringList();

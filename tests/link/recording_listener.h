@@ -12,10 +12,9 @@ namespace co2::test {
 
 class RecordingListener final : public TransactionListener {
 public:
-    explicit RecordingListener(QStringList &log) : m_log(log) {}
+    explicit RecordingListener(QStringList &log) : m_log(log) { }
 
-    void requestWritten(std::int16_t kind, const Frame &, std::span<const std::uint8_t> unread,
-                        MonotonicTime) override
+    void requestWritten(std::int16_t kind, const Frame &, std::span<const std::uint8_t> unread, MonotonicTime) override
     {
         m_log << QStringLiteral("written kind=%1 unread=%2").arg(kind).arg(hexOf(unread));
     }

@@ -12,7 +12,7 @@ namespace co2::test {
 
 class RecordingView final : public TransactionView {
 public:
-    explicit RecordingView(QStringList &log) : m_log(log) {}
+    explicit RecordingView(QStringList &log) : m_log(log) { }
 
     void showLamp(Lamp lamp) override
     {

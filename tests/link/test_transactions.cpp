@@ -73,8 +73,8 @@ private slots:
             << QStringList{"receive=", "box=" + QString::fromUtf8(text::kPortNotOpen), "lamp=NotConnected"};
         QTest::newRow("direct, open: flush, echo, green, write")
             << true << true
-            << (QStringList{"receive="} << flush << "send=" + frame + ' ' << "lamp=Connected" << "Output=" + frame
-                                        << written);
+            << (QStringList{"receive="} << flush << "send=" + frame + ' ' << "lamp=Connected"
+                                        << "Output=" + frame << written);
         QTest::newRow("direct, closed: flush, echo, red")
             << true << false << (QStringList{"receive="} << flush << "send=" + frame + ' ' << "lamp=NotConnected");
     }
@@ -132,7 +132,9 @@ private slots:
         QStringList log{"events=1", "Input", "InBufferCount=0", "receive=" + dumpOf(reply)};
         if (decoded)
             log << QStringLiteral("decoded kind=%1 bytes=%2").arg(kind).arg(bytes);
-        log << "lamp=Connected" << "replyShown" << "event=2 bytes=" + bytes;
+        log << "lamp=Connected"
+            << "replyShown"
+            << "event=2 bytes=" + bytes;
         QCOMPARE(link.port.log, log);
         QCOMPARE(link.state.EventCount, 1);
         QCOMPARE(link.state.CmdType, std::int16_t(kind));
@@ -147,8 +149,9 @@ private slots:
         link.device.raiseEvent(LineErrorEvent);
         link.device.raiseEvent(DeviceLostEvent);
 
-        QCOMPARE(link.port.log, (QStringList{"events=1", "replyShown", "event=1004 bytes=", "events=2", "replyShown",
-                                             "event=1010 bytes="}));
+        QCOMPARE(link.port.log,
+                 (QStringList{"events=1", "replyShown", "event=1004 bytes=", "events=2", "replyShown",
+                              "event=1010 bytes="}));
         QCOMPARE(link.state.EventCount, 2);
         QCOMPARE(link.device.Input(), wire("01 03 02 00 07"));
     }

@@ -31,7 +31,8 @@ QStringList familiesDrawing(const QString &text, const QFont &font)
         for (quint32 glyph : run.glyphIndexes())
             if (glyph == 0)
                 families.append(QStringLiteral("(missing glyph)"));
-        families.append(QFontInfo(run.rawFont().familyName().isEmpty() ? font : QFont(run.rawFont().familyName())).family());
+        families.append(
+            QFontInfo(run.rawFont().familyName().isEmpty() ? font : QFont(run.rawFont().familyName())).family());
     }
     return families;
 }
@@ -61,7 +62,8 @@ private slots:
     {
         const QFont song(QStringLiteral("宋体"));
         QCOMPARE(familiesDrawing(QStringLiteral("二氧化碳浓度值"), song), QStringList{QFontInfo(song).family()});
-        QCOMPARE(familiesDrawing(QStringLiteral("01 03 04 01 90 00 0A BA 3C"), song), QStringList{QFontInfo(song).family()});
+        QCOMPARE(familiesDrawing(QStringLiteral("01 03 04 01 90 00 0A BA 3C"), song),
+                 QStringList{QFontInfo(song).family()});
         // Qt's own, translated: a message box's button, a text box's edit menu, a file dialog.
         QCOMPARE(familiesDrawing(QStringLiteral("确定撤消全选查找范围"), song), QStringList{QFontInfo(song).family()});
     }

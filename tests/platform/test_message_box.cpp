@@ -53,7 +53,8 @@ private slots:
         QVERIFY(!boxes.isOpen());
         QPointer<QMessageBox> shown;
         for (QWidget *window : QApplication::topLevelWidgets()) {
-            if (auto *box = qobject_cast<QMessageBox *>(window); box && box->text() == QStringLiteral("写入记录文件失败"))
+            if (auto *box = qobject_cast<QMessageBox *>(window);
+                box && box->text() == QStringLiteral("写入记录文件失败"))
                 shown = box;
         }
         QVERIFY(shown);

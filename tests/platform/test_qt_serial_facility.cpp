@@ -10,8 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSocketNotifier>
 #include <QSignalSpy>
+#include <QSocketNotifier>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -38,8 +38,7 @@ int holdPort(const QString &programDir)
     const bool held = facility.setCommPort(mappedPort) && facility.setPortOpen(true);
     std::puts(held ? "held" : "refused");
     std::fflush(stdout);
-    while (std::getchar() != EOF) {
-    }
+    while (std::getchar() != EOF) { }
     return held ? 0 : 1;
 }
 
@@ -126,10 +125,10 @@ void TestQtSerialFacility::opensAndClosesTheMappedPort()
     QCOMPARE(facility.CommPort(), mappedPort);
     QVERIFY(facility.setPortOpen(true));
     QVERIFY(facility.PortOpen());
-    QVERIFY(!facility.setPortOpen(true));  // already open
+    QVERIFY(!facility.setPortOpen(true)); // already open
     QVERIFY(facility.setPortOpen(false));
     QVERIFY(!facility.PortOpen());
-    QVERIFY(facility.setPortOpen(true));  // the lock and the exclusive mode were released
+    QVERIFY(facility.setPortOpen(true)); // the lock and the exclusive mode were released
     QVERIFY(facility.PortOpen());
 }
 
@@ -250,11 +249,16 @@ void TestQtSerialFacility::settingsReachTheLine_data()
 {
     QTest::addColumn<QString>("settings");
     QTest::addColumn<QString>("line");
-    QTest::newRow("19200") << "19200,N,8,1" << "19200,N,8,1";
-    QTest::newRow("9600") << "9600,N,8,1" << "9600,N,8,1";
-    QTest::newRow("2400") << "2400,N,8,1" << "2400,N,8,1";
-    QTest::newRow("14400, a rate without termios constant") << "14400,N,8,1" << "14400,N,8,1";
-    QTest::newRow("parity letter in lower case") << "4800,n,8,1" << "4800,N,8,1";
+    QTest::newRow("19200") << "19200,N,8,1"
+                           << "19200,N,8,1";
+    QTest::newRow("9600") << "9600,N,8,1"
+                          << "9600,N,8,1";
+    QTest::newRow("2400") << "2400,N,8,1"
+                          << "2400,N,8,1";
+    QTest::newRow("14400, a rate without termios constant") << "14400,N,8,1"
+                                                            << "14400,N,8,1";
+    QTest::newRow("parity letter in lower case") << "4800,n,8,1"
+                                                 << "4800,N,8,1";
 }
 
 void TestQtSerialFacility::settingsReachTheLine()
@@ -281,8 +285,8 @@ void TestQtSerialFacility::malformedSettingsAreRefused()
 {
     auto facility = openFacility(QStringLiteral("9600,N,8,1"));
     QVERIFY(facility);
-    for (const QString &bad : {QStringLiteral("9600,E,8,1"), QStringLiteral("1000,N,8,1"),
-                               QStringLiteral("19200"), QStringLiteral(" 19200,N,8,1")}) {
+    for (const QString &bad : {QStringLiteral("9600,E,8,1"), QStringLiteral("1000,N,8,1"), QStringLiteral("19200"),
+                               QStringLiteral(" 19200,N,8,1")}) {
         QVERIFY2(!facility->setSettings(bad), qPrintable(bad));
         QCOMPARE(facility->Settings(), QStringLiteral("9600,N,8,1"));
         QCOMPARE(m_pty->lineSettings(), QStringLiteral("9600,N,8,1"));
@@ -389,7 +393,8 @@ void TestQtSerialFacility::replyArrivingByteByByteIsReadOnce()
         bool eventFilter(QObject *watched, QEvent *event) override
         {
             if (event->type() == QEvent::SockAct)
-                if (auto *notifier = qobject_cast<QSocketNotifier *>(watched); notifier && notifier->type() == QSocketNotifier::Read)
+                if (auto *notifier = qobject_cast<QSocketNotifier *>(watched);
+                    notifier && notifier->type() == QSocketNotifier::Read)
                     ++reads;
             return false;
         }
@@ -468,7 +473,8 @@ void TestQtSerialFacility::discardBeforeAPendingReadKeepsThePortOpen()
     deliver("stale");
     QVERIFY(m_pty->bytesWaitForTool(1000));
     QMetaObject::invokeMethod(
-        facility.get(), [&facility, leftoverErrno] {
+        facility.get(),
+        [&facility, leftoverErrno] {
             QVERIFY(facility->setInBufferCount(0));
             errno = leftoverErrno;
         },
@@ -545,7 +551,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::SockAct) {
-            if (const auto *notifier = qobject_cast<QSocketNotifier *>(watched); notifier && notifier->type() == QSocketNotifier::Write)
+            if (const auto *notifier = qobject_cast<QSocketNotifier *>(watched);
+                notifier && notifier->type() == QSocketNotifier::Write)
                 ++count;
         }
         return false;

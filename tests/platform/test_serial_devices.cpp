@@ -51,7 +51,7 @@ private slots:
     {
         QTemporaryDir programDir;
         const QDir ports(programDir.filePath(QStringLiteral("ports")));
-        QVERIFY(QDir().mkpath(ports.filePath(QStringLiteral("COM6"))));            // a folder
+        QVERIFY(QDir().mkpath(ports.filePath(QStringLiteral("COM6")))); // a folder
         QVERIFY(QDir().mkpath(programDir.filePath(QStringLiteral("folder"))));
         QVERIFY(QFile::link(programDir.filePath(QStringLiteral("folder")), ports.filePath(QStringLiteral("COM7"))));
         QVERIFY(QFile::link(QStringLiteral("/dev/null"), ports.filePath(QStringLiteral("COM-1"))));
@@ -65,7 +65,8 @@ private slots:
         const std::vector<int> free = freePorts({}, links);
         QCOMPARE(QList<int>(free.begin(), free.end()), (QList<int>{1, 2, 3, 4, 10, 11, 12, 13, 14, 15, 16}));
         const QString report = QString::fromStdString(portMapReport({}, links));
-        QVERIFY2(report.contains(QStringLiteral("ports/COM9 → %1（链接循环）").arg(ports.filePath(QStringLiteral("COM9")))),
+        QVERIFY2(report.contains(
+                     QStringLiteral("ports/COM9 → %1（链接循环）").arg(ports.filePath(QStringLiteral("COM9")))),
                  qPrintable(report));
         QVERIFY2(report.contains(QStringLiteral("ports/COM8（不是链接）")), qPrintable(report));
     }

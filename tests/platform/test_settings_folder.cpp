@@ -63,13 +63,15 @@ private slots:
     void perUserFolderFromTheEnvironment_data()
     {
         QTest::addColumn<QByteArray>("xdgConfigHome"); // null: unset
-        QTest::addColumn<QByteArray>("home");          // null: unset
-        QTest::addColumn<QString>("parent");           // of the application's folder; empty: the account's home + .config
+        QTest::addColumn<QByteArray>("home"); // null: unset
+        QTest::addColumn<QString>("parent"); // of the application's folder; empty: the account's home + .config
 
-        QTest::newRow("XDG_CONFIG_HOME") << QByteArray("/srv/conf") << QByteArray("/home/ana") << QStringLiteral("/srv/conf");
+        QTest::newRow("XDG_CONFIG_HOME") << QByteArray("/srv/conf") << QByteArray("/home/ana")
+                                         << QStringLiteral("/srv/conf");
         QTest::newRow("relative XDG_CONFIG_HOME is ignored")
             << QByteArray("conf") << QByteArray("/home/ana") << QStringLiteral("/home/ana/.config");
-        QTest::newRow("empty XDG_CONFIG_HOME") << QByteArray("") << QByteArray("/home/ana") << QStringLiteral("/home/ana/.config");
+        QTest::newRow("empty XDG_CONFIG_HOME")
+            << QByteArray("") << QByteArray("/home/ana") << QStringLiteral("/home/ana/.config");
         QTest::newRow("HOME unset") << QByteArray() << QByteArray() << QString();
         QTest::newRow("HOME relative") << QByteArray() << QByteArray("ana") << QString();
     }

@@ -33,10 +33,10 @@ namespace {
 
 // Prime periods, so the faults rarely meet.
 using sensor::FaultKind;
-const std::initializer_list<sensor::FaultRule> kFaults = {
-    {FaultKind::badCrc, true, 307},   {FaultKind::partial, true, 401}, {FaultKind::none, true, 503},
-    {FaultKind::garbage, true, 601},  {FaultKind::trailing, true, 701}, {FaultKind::split, true, 809},
-    {FaultKind::echo, true, 907}};
+const std::initializer_list<sensor::FaultRule> kFaults
+    = {{FaultKind::badCrc, true, 307},  {FaultKind::partial, true, 401},  {FaultKind::none, true, 503},
+       {FaultKind::garbage, true, 601}, {FaultKind::trailing, true, 701}, {FaultKind::split, true, 809},
+       {FaultKind::echo, true, 907}};
 constexpr int kWarmUpMs = 10000;
 
 // Clean replies the sensor sent and dumps the window showed, matched as they come in either order.
@@ -181,8 +181,8 @@ int main(int argc, char *argv[])
                 static_cast<long long>(std::accumulate(ledger.shownNotSent.begin(), ledger.shownNotSent.end(), 0,
                                                        [](int sum, const auto &entry) { return sum + entry.second; })),
                 ledger.otherEvents, static_cast<long long>(tool.boxes.shown.size()));
-    std::printf("resident memory: %lld kB after %d s, %lld kB at the end, growth %lld kB\n", rssStart,
-                kWarmUpMs / 1000, rssEnd, rssEnd - rssStart);
+    std::printf("resident memory: %lld kB after %d s, %lld kB at the end, growth %lld kB\n", rssStart, kWarmUpMs / 1000,
+                rssEnd, rssEnd - rssStart);
     std::printf("CPU: %.1f s in %.1f s, %.2f %% of one core\n", cpu, measuredSeconds, 100.0 * cpu / measuredSeconds);
     return lost == 0 && tool.boxes.shown.isEmpty() ? 0 : 1;
 }

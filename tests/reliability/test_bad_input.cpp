@@ -29,40 +29,97 @@ const char *const valueMessage = "你输入的值有误!";
 // With the other boxes at their texts after start-up: station 1, function 3, start 0, count 2,
 // values 1.0000, 0.00 and 1, addresses 1 and 1.
 const Outcomes handlers[] = {
-    {"txtStationID", "comDoOnce", {stationMessage, ""}, {"", "00 03 00 00 00 02"}, {"", "00 03 00 00 00 02"},
+    {"txtStationID",
+     "comDoOnce",
+     {stationMessage, ""},
+     {"", "00 03 00 00 00 02"},
+     {"", "00 03 00 00 00 02"},
      {"", "05 03 00 00 00 02"}},
     // The parameter read tests nothing first: an unformed byte goes out as 0.
-    {"txtStationID", "cmdREADS(0)", {"", "00 03 00 04 00 01"}, {"", "00 03 00 04 00 01"},
-     {"", "00 03 00 04 00 01"}, {"", "05 03 00 04 00 01"}},
-    {"txtStationID", "cmdSet(1)", {stationMessage, ""}, {stationMessage, ""}, {"", "00 06 0A 05 00 00"},
+    {"txtStationID",
+     "cmdREADS(0)",
+     {"", "00 03 00 04 00 01"},
+     {"", "00 03 00 04 00 01"},
+     {"", "00 03 00 04 00 01"},
+     {"", "05 03 00 04 00 01"}},
+    {"txtStationID",
+     "cmdSet(1)",
+     {stationMessage, ""},
+     {stationMessage, ""},
+     {"", "00 06 0A 05 00 00"},
      {"", "05 06 0A 05 00 00"}},
-    {"txtStationID", "Command2", {stationMessage, ""}, {stationMessage, ""}, {"", "00 26 00 00 00 05"},
+    {"txtStationID",
+     "Command2",
+     {stationMessage, ""},
+     {stationMessage, ""},
+     {"", "00 26 00 00 00 05"},
      {"", "05 26 00 00 00 05"}},
-    {"txtFunID", "comDoOnce", {"你输入的功能码格式有误!", ""}, {"", "01 00 00 00 00 02"}, {"", "01 00 00 00 00 02"},
+    {"txtFunID",
+     "comDoOnce",
+     {"你输入的功能码格式有误!", ""},
+     {"", "01 00 00 00 00 02"},
+     {"", "01 00 00 00 00 02"},
      {"", "01 05 00 00 00 02"}},
-    {"txtFunID", "cmdREADS(0)", {"", "01 00 00 04 00 01"}, {"", "01 00 00 04 00 01"}, {"", "01 00 00 04 00 01"},
+    {"txtFunID",
+     "cmdREADS(0)",
+     {"", "01 00 00 04 00 01"},
+     {"", "01 00 00 04 00 01"},
+     {"", "01 00 00 04 00 01"},
      {"", "01 05 00 04 00 01"}},
-    {"txtStartID", "comDoOnce", {"你输入的起始地址格式有误!", ""}, {"", "01 03 00 00 00 02"},
-     {"", "01 03 00 00 00 02"}, {"", "01 03 00 05 00 02"}},
-    {"txtDataLength", "comDoOnce", {"你输入的数据长度格式有误!", ""}, {"你输入的数据长度格式有误,正确的值应该为1-7!", ""},
-     {"你输入的数据长度格式有误,正确的值应该为1-7!", ""}, {"", "01 03 00 00 00 05"}},
-    {"txtTimerSet", "cmdOneM", {"你输入的定时时长格式有误，应该为数字，值范围为100-60000!", ""},
+    {"txtStartID",
+     "comDoOnce",
+     {"你输入的起始地址格式有误!", ""},
+     {"", "01 03 00 00 00 02"},
+     {"", "01 03 00 00 00 02"},
+     {"", "01 03 00 05 00 02"}},
+    {"txtDataLength",
+     "comDoOnce",
+     {"你输入的数据长度格式有误!", ""},
+     {"你输入的数据长度格式有误,正确的值应该为1-7!", ""},
+     {"你输入的数据长度格式有误,正确的值应该为1-7!", ""},
+     {"", "01 03 00 00 00 05"}},
+    {"txtTimerSet",
+     "cmdOneM",
+     {"你输入的定时时长格式有误，应该为数字，值范围为100-60000!", ""},
      {"你输入的定时时长格式有误，应该为数字，值范围为50-60000!", ""},
      {"你输入的定时时长格式有误，应该为数字，值范围为50-60000!", ""},
      {"你输入的定时时长格式有误，应该为数字，值范围为50-60000!", ""}},
-    {"txtsetValue(0)", "cmdSet(0)", {valueMessage, ""}, {valueMessage, ""}, {"", "01 06 0A 04 00 00"},
+    {"txtsetValue(0)",
+     "cmdSet(0)",
+     {valueMessage, ""},
+     {valueMessage, ""},
+     {"", "01 06 0A 04 00 00"},
      {"", "01 06 0A 04 C3 50"}},
-    {"txtsetValue(1)", "cmdSet(1)", {valueMessage, ""}, {valueMessage, ""}, {"", "01 06 0A 05 00 00"},
+    {"txtsetValue(1)",
+     "cmdSet(1)",
+     {valueMessage, ""},
+     {valueMessage, ""},
+     {"", "01 06 0A 05 00 00"},
      {"", "01 06 0A 05 00 05"}},
-    {"txtsetValue(2)", "cmdSet(2)", {valueMessage, ""}, {valueMessage, ""}, {"", "01 06 0A 06 00 00"},
+    {"txtsetValue(2)",
+     "cmdSet(2)",
+     {valueMessage, ""},
+     {valueMessage, ""},
+     {"", "01 06 0A 06 00 00"},
      {"", "01 06 0A 06 00 05"}},
-    {"txtSetID(0)", "cmdChangeID", {"你输入的原设备地址格式有误!", ""}, {"你输入的原设备地址有误，正确值范围为0-255!", ""},
-     {"", "00 06 0B 00 00 01"}, {"", "05 06 0B 00 00 01"}},
-    {"txtSetID(1)", "cmdChangeID", {"你输入的目标设备地址格式有误!", ""}, {"请指定正确的设备地址，正确值范围为1-249!", ""},
-     {"", "01 06 0B 00 00 00"}, {"", "01 06 0B 00 00 05"}},
+    {"txtSetID(0)",
+     "cmdChangeID",
+     {"你输入的原设备地址格式有误!", ""},
+     {"你输入的原设备地址有误，正确值范围为0-255!", ""},
+     {"", "00 06 0B 00 00 01"},
+     {"", "05 06 0B 00 00 01"}},
+    {"txtSetID(1)",
+     "cmdChangeID",
+     {"你输入的目标设备地址格式有误!", ""},
+     {"请指定正确的设备地址，正确值范围为1-249!", ""},
+     {"", "01 06 0B 00 00 00"},
+     {"", "01 06 0B 00 00 05"}},
 };
 
-QString megabyte(QChar c) { return QString(1 << 20, c); }
+QString megabyte(QChar c)
+{
+    return QString(1 << 20, c);
+}
 
 // The texts tried, by what they read as.
 const QList<std::pair<const char *, QString>> notNumericTexts = {
@@ -95,21 +152,30 @@ const QList<std::pair<const char *, QString>> fiveTexts = {
 
 QLineEdit *boxNamed(frmMain &w, const QString &name)
 {
-    if (name == QLatin1String("txtStationID")) return w.txtStationID;
-    if (name == QLatin1String("txtFunID")) return w.txtFunID;
-    if (name == QLatin1String("txtStartID")) return w.txtStartID;
-    if (name == QLatin1String("txtDataLength")) return w.txtDataLength;
-    if (name == QLatin1String("txtTimerSet")) return w.txtTimerSet;
+    if (name == QLatin1String("txtStationID"))
+        return w.txtStationID;
+    if (name == QLatin1String("txtFunID"))
+        return w.txtFunID;
+    if (name == QLatin1String("txtStartID"))
+        return w.txtStartID;
+    if (name == QLatin1String("txtDataLength"))
+        return w.txtDataLength;
+    if (name == QLatin1String("txtTimerSet"))
+        return w.txtTimerSet;
     const int row = name.section(QLatin1Char('('), 1).chopped(1).toInt();
     return name.startsWith(QLatin1String("txtsetValue")) ? w.txtsetValue(row) : w.txtSetID(row);
 }
 
 QPushButton *buttonNamed(frmMain &w, const QString &name)
 {
-    if (name == QLatin1String("comDoOnce")) return w.comDoOnce;
-    if (name == QLatin1String("cmdOneM")) return w.cmdOneM;
-    if (name == QLatin1String("Command2")) return w.Command2;
-    if (name == QLatin1String("cmdChangeID")) return w.cmdChangeID;
+    if (name == QLatin1String("comDoOnce"))
+        return w.comDoOnce;
+    if (name == QLatin1String("cmdOneM"))
+        return w.cmdOneM;
+    if (name == QLatin1String("Command2"))
+        return w.Command2;
+    if (name == QLatin1String("cmdChangeID"))
+        return w.cmdChangeID;
     const int row = name.section(QLatin1Char('('), 1).chopped(1).toInt();
     return name.startsWith(QLatin1String("cmdREADS")) ? w.cmdREADS(row) : w.cmdSet(row);
 }

@@ -38,7 +38,7 @@ private slots:
     void windowStartsAndSaves_data()
     {
         QTest::addColumn<QByteArray>("content"); // null: no file at all
-        QTest::addColumn<bool>("directory");     // comm.set is a folder
+        QTest::addColumn<bool>("directory"); // comm.set is a folder
         QTest::addColumn<int>("portOpenedAtStart"); // 0: none
         QTest::addColumn<QString>("saveMessage");
 

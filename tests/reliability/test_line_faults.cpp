@@ -4,8 +4,8 @@
 // on the request sent last; a silent sensor or a vanished device costs no CPU and no crash, and
 // the run resumes once the port is picked again.
 
-#include "pseudo_terminal.h"
 #include "process_usage.h"
+#include "pseudo_terminal.h"
 #include "sensor_log_lines.h"
 #include "tool_fixture.h"
 #include "virtual_sensor_process.h"
@@ -130,7 +130,8 @@ private slots:
 
     void splitReplyRaisesOneEvent()
     {
-        startWith(faultArguments({{FaultKind::split, false, 1}}) << QStringLiteral("--split-pause") << QStringLiteral("300"));
+        startWith(faultArguments({{FaultKind::split, false, 1}})
+                  << QStringLiteral("--split-pause") << QStringLiteral("300"));
         frmMain &w = tool->window();
         const QByteArray reply = exchange(w.comDoOnce);
         QCOMPARE(reply.size(), 9);
@@ -186,7 +187,8 @@ private slots:
 
     void lateReplyLandsOnTheRequestSentLast()
     {
-        startWith(faultArguments({{FaultKind::slow, false, 1}}) << QStringLiteral("--slow-delay") << QStringLiteral("300"));
+        startWith(faultArguments({{FaultKind::slow, false, 1}})
+                  << QStringLiteral("--slow-delay") << QStringLiteral("300"));
         frmMain &w = tool->window();
         tool->click(w.cmdREADS(1));
         tool->click(w.Command2); // replaces the parameter read before its reply comes
@@ -218,7 +220,8 @@ private slots:
         QVERIFY(tool->boxes.shown.isEmpty());
         QVERIFY(sensor->exchangeLines().size() >= ticks.count() - 1);
         // Waiting for replies that never come is idle time, not a busy loop.
-        QVERIFY2(cpu * 2 < wall.elapsed(), qPrintable(QStringLiteral("%1 ms CPU in %2 ms").arg(cpu).arg(wall.elapsed())));
+        QVERIFY2(cpu * 2 < wall.elapsed(),
+                 qPrintable(QStringLiteral("%1 ms CPU in %2 ms").arg(cpu).arg(wall.elapsed())));
     }
 
     void floodOfRandomBytes()
@@ -315,7 +318,8 @@ private slots:
         const qint64 cpu = qint64((cpuSeconds() - cpuBefore) * 1000);
         QCOMPARE(w.lblCounter->text(), requests);
         QCOMPARE(tool->boxes.shown.size(), 1);
-        QVERIFY2(cpu * 2 < wall.elapsed(), qPrintable(QStringLiteral("%1 ms CPU in %2 ms").arg(cpu).arg(wall.elapsed())));
+        QVERIFY2(cpu * 2 < wall.elapsed(),
+                 qPrintable(QStringLiteral("%1 ms CPU in %2 ms").arg(cpu).arg(wall.elapsed())));
 
         // The device comes back; picking COM4 again resumes the run without a new click.
         sensor = std::make_unique<VirtualSensorProcess>();

@@ -29,16 +29,19 @@ void TestBusLayout::layouts_data()
     QTest::newRow("list with the broadcast address") << "0,3" << QList<int>{} << "the address \"0\" is not 1..249";
     QTest::newRow("list above 249") << "3,250" << QList<int>{} << "the address \"250\" is not 1..249";
     QTest::newRow("file with comments and blank lines")
-        << "# the second floor\n3, ROOM-3, 800, 5\n\n  7  \r\n12,,1200\n" << QList<int>{3, 7, 12} << "";
+        << "# the second floor\n3, ROOM-3, 800, 5\n\n  7  \r\n12,,1200\n"
+        << QList<int>{3, 7, 12} << "";
     QTest::newRow("file: a bad address names its line")
-        << "3\n# next\nseven\n" << QList<int>{} << "line 3: the address \"seven\" is not 1..249";
+        << "3\n# next\nseven\n"
+        << QList<int>{} << "line 3: the address \"seven\" is not 1..249";
     QTest::newRow("file: a reading out of range")
-        << "3\n7, ROOM-7, 9000\n" << QList<int>{} << "line 2: the base reading \"9000\" is not 400..2000";
-    QTest::newRow("file: a bad delay")
-        << "3, ROOM-3, 800, -1\n" << QList<int>{} << "line 1: the response delay \"-1\" is not 0..60000 ms";
+        << "3\n7, ROOM-7, 9000\n"
+        << QList<int>{} << "line 2: the base reading \"9000\" is not 400..2000";
+    QTest::newRow("file: a bad delay") << "3, ROOM-3, 800, -1\n"
+                                       << QList<int>{} << "line 1: the response delay \"-1\" is not 0..60000 ms";
     QTest::newRow("file: a field too many")
-        << "3, A, 800, 5, 9\n" << QList<int>{}
-        << "line 1: more than four fields (address, device text, base reading, response delay)";
+        << "3, A, 800, 5, 9\n"
+        << QList<int>{} << "line 1: more than four fields (address, device text, base reading, response delay)";
     QTest::newRow("file without a device") << "# nobody\n\n" << QList<int>{} << "no device on the bus";
 }
 

@@ -33,14 +33,14 @@ using Requests = QList<QByteArray>;
 QByteArray aloneReply(const DeviceSettings &settings, const QByteArray &request)
 {
     SensorDevice alone(settings);
-    return toQt(alone.answer(std::span(reinterpret_cast<const std::uint8_t *>(request.data()),
-                                       static_cast<std::size_t>(request.size()))));
+    return toQt(alone.answer(
+        std::span(reinterpret_cast<const std::uint8_t *>(request.data()), static_cast<std::size_t>(request.size()))));
 }
 
 BusTransmission send(SensorBus &bus, const QByteArray &request)
 {
-    return bus.answer(std::span(reinterpret_cast<const std::uint8_t *>(request.data()),
-                                static_cast<std::size_t>(request.size())));
+    return bus.answer(
+        std::span(reinterpret_cast<const std::uint8_t *>(request.data()), static_cast<std::size_t>(request.size())));
 }
 
 const Devices threeRooms{device(3, "ROOM-3"), device(7, "ROOM-7"), device(12, "ROOM-12")};
@@ -70,9 +70,12 @@ void TestSensorBus::wiredAndOfTwoDrivers_data()
     QTest::addColumn<QByteArray>("b");
     QTest::addColumn<QByteArray>("line");
 
-    QTest::newRow("a driven 0 wins over a 1") << toQt(hex("0F F0 FF")) << toQt(hex("3C 3C 00")) << toQt(hex("0C 30 00"));
-    QTest::newRow("the longer tail goes out as it is") << toQt(hex("03")) << toQt(hex("01 FF FE")) << toQt(hex("01 FF FE"));
-    QTest::newRow("equal streams are that stream") << toQt(hex("0C 03 02")) << toQt(hex("0C 03 02")) << toQt(hex("0C 03 02"));
+    QTest::newRow("a driven 0 wins over a 1")
+        << toQt(hex("0F F0 FF")) << toQt(hex("3C 3C 00")) << toQt(hex("0C 30 00"));
+    QTest::newRow("the longer tail goes out as it is")
+        << toQt(hex("03")) << toQt(hex("01 FF FE")) << toQt(hex("01 FF FE"));
+    QTest::newRow("equal streams are that stream")
+        << toQt(hex("0C 03 02")) << toQt(hex("0C 03 02")) << toQt(hex("0C 03 02"));
     QTest::newRow("one silent driver") << QByteArray() << toQt(hex("0C 03")) << toQt(hex("0C 03"));
 }
 
@@ -90,22 +93,26 @@ void TestSensorBus::dispatch_data()
 {
     QTest::addColumn<Devices>("devices");
     QTest::addColumn<Requests>("requests"); // sent in order; the answer to the last one is checked
-    QTest::addColumn<QByteArray>("reply");  // empty: the line stays silent
-    QTest::addColumn<int>("answeredBy");    // -1: nobody
+    QTest::addColumn<QByteArray>("reply"); // empty: the line stays silent
+    QTest::addColumn<int>("answeredBy"); // -1: nobody
 
     const auto text = [](std::uint8_t address, const char *deviceText) {
         Bytes reply{address, 0x26, 0x0B};
-        const DeviceText padded = makeDeviceText(std::span(reinterpret_cast<const std::uint8_t *>(deviceText),
-                                                           std::strlen(deviceText)));
+        const DeviceText padded = makeDeviceText(
+            std::span(reinterpret_cast<const std::uint8_t *>(deviceText), std::strlen(deviceText)));
         reply.insert(reply.end(), padded.begin(), padded.end());
         return toQt(withCrc(std::move(reply)));
     };
-    const auto info = [](const char *address) { return toQt(framed((std::string(address) + " 26 00 00 00 05").c_str())); };
+    const auto info = [](const char *address) {
+        return toQt(framed((std::string(address) + " 26 00 00 00 05").c_str()));
+    };
     const QByteArray move3To9 = toQt(framed("03 06 0B 00 00 09"));
 
-    QTest::newRow("each address answers with its own device") << threeRooms << Requests{info("07")} << text(7, "ROOM-7") << 7;
+    QTest::newRow("each address answers with its own device")
+        << threeRooms << Requests{info("07")} << text(7, "ROOM-7") << 7;
     QTest::newRow("the last device on the bus") << threeRooms << Requests{info("0C")} << text(12, "ROOM-12") << 12;
-    QTest::newRow("an address without a device stays silent") << threeRooms << Requests{info("05")} << QByteArray() << -1;
+    QTest::newRow("an address without a device stays silent")
+        << threeRooms << Requests{info("05")} << QByteArray() << -1;
     QTest::newRow("a broadcast is never answered, not even by a device set to 0")
         << Devices{device(0, "ZERO"), device(3, "ROOM-3")} << Requests{info("00")} << QByteArray() << -1;
     QTest::newRow("a device moved to 0 falls silent")
@@ -117,8 +124,7 @@ void TestSensorBus::dispatch_data()
         << threeRooms << Requests{move3To9} << move3To9 << 3;
     QTest::newRow("a changed address moves the device")
         << threeRooms << Requests{move3To9, info("09")} << text(9, "ROOM-3") << 9;
-    QTest::newRow("its old address falls silent")
-        << threeRooms << Requests{move3To9, info("03")} << QByteArray() << -1;
+    QTest::newRow("its old address falls silent") << threeRooms << Requests{move3To9, info("03")} << QByteArray() << -1;
 }
 
 void TestSensorBus::dispatch()
@@ -143,17 +149,17 @@ void TestSensorBus::collisions_data()
 {
     QTest::addColumn<Devices>("devices");
     QTest::addColumn<Requests>("requests"); // the last one collides
-    QTest::addColumn<int>("first");         // the positions of the two devices that collide
+    QTest::addColumn<int>("first"); // the positions of the two devices that collide
     QTest::addColumn<int>("second");
-    QTest::addColumn<bool>("crcHolds");     // true: equal replies, the line carries that reply
+    QTest::addColumn<bool>("crcHolds"); // true: equal replies, the line carries that reply
 
     const QByteArray read12 = toQt(framed("0C 03 00 00 00 01"));
     QTest::newRow("two devices at one address, different readings")
         << Devices{device(4, "FOUR"), device(12, "A", 800), device(12, "B", 1200)} << Requests{read12} << 1 << 2
         << false;
     QTest::newRow("two devices at one address, different texts")
-        << Devices{device(12, "TWELVE-A"), device(12, "TWELVE-B")} << Requests{toQt(framed("0C 26 00 00 00 05"))}
-        << 0 << 1 << false;
+        << Devices{device(12, "TWELVE-A"), device(12, "TWELVE-B")} << Requests{toQt(framed("0C 26 00 00 00 05"))} << 0
+        << 1 << false;
     QTest::newRow("two devices at one address, the same reading")
         << Devices{device(12, "A", 800), device(12, "B", 800)} << Requests{read12} << 0 << 1 << true;
     QTest::newRow("the address read at 250 with several devices")
@@ -184,7 +190,8 @@ void TestSensorBus::collisions()
     QCOMPARE(replyA == replyB, crcHolds);
 
     const QByteArray line = toQt(last.transmission.reply);
-    QCOMPARE(line.toHex(' '), toQt(wiredAnd(Bytes(replyA.begin(), replyA.end()), Bytes(replyB.begin(), replyB.end()))).toHex(' '));
+    QCOMPARE(line.toHex(' '),
+             toQt(wiredAnd(Bytes(replyA.begin(), replyA.end()), Bytes(replyB.begin(), replyB.end()))).toHex(' '));
     QCOMPARE(hasValidCrc(last.transmission.reply), crcHolds);
     QVERIFY(last.answeredBy.has_value());
     QCOMPARE(int{last.answeredBy->address}, int{static_cast<std::uint8_t>(collided[0])});
@@ -195,12 +202,13 @@ void TestSensorBus::faultsPerDevice_data()
 {
     QTest::addColumn<QStringList>("rules");
     QTest::addColumn<QByteArray>("addresses"); // one request to each, in order
-    QTest::addColumn<QStringList>("faults");   // as logged, per request
+    QTest::addColumn<QStringList>("faults"); // as logged, per request
 
     QTest::newRow("an addressed rule hits only its device")
         << QStringList{"7:bad-crc:every=1"} << toQt(hex("03 07 0C 07")) << QStringList{"-", "bad-crc", "-", "bad-crc"};
     QTest::newRow("an addressed rule counts only its device's replies")
-        << QStringList{"12:none:every=2"} << toQt(hex("0C 03 0C 07 0C 0C")) << QStringList{"-", "-", "none", "-", "-", "none"};
+        << QStringList{"12:none:every=2"} << toQt(hex("0C 03 0C 07 0C 0C"))
+        << QStringList{"-", "-", "none", "-", "-", "none"};
     QTest::newRow("a rule without an address hits whichever device answers")
         << QStringList{"bad-crc:every=2"} << toQt(hex("03 07 0C 03")) << QStringList{"-", "bad-crc", "-", "bad-crc"};
     QTest::newRow("a silent address is no reply")

@@ -2,8 +2,8 @@
 
 #include "fault_plan.h"
 #include "frame_scanner.h"
-#include "sensor_device.h"
 #include "sensor_bytes.h"
+#include "sensor_device.h"
 #include "sensor_log.h"
 
 #include <QByteArray>
@@ -55,7 +55,7 @@ private slots:
 void TestSensorDevice::replies_data()
 {
     QTest::addColumn<Requests>("requests"); // sent in order; the reply to the last one is checked
-    QTest::addColumn<QByteArray>("reply");  // empty: the device stays silent
+    QTest::addColumn<QByteArray>("reply"); // empty: the device stays silent
 
     const auto one = [](const char *request) { return Requests{toQt(framed(request))}; };
     const QByteArray changeTo2 = toQt(hex("01 06 0B 00 00 02 0A 2F"));
@@ -158,13 +158,12 @@ void TestSensorDevice::scanner_data()
     const QByteArray multiple = toQt(framed("01 10 0A 04 00 02 04 27 10 0F A0"));
 
     QTest::newRow("whole frame") << Requests{read} << Requests{read} << 0;
-    QTest::newRow("frame in three pieces") << Requests{read.left(3), read.mid(3, 2), read.mid(5)}
-                                           << Requests{read} << 0;
+    QTest::newRow("frame in three pieces")
+        << Requests{read.left(3), read.mid(3, 2), read.mid(5)} << Requests{read} << 0;
     QTest::newRow("two frames in one chunk") << Requests{read + info} << Requests{read, info} << 0;
     QTest::newRow("garbage before a frame is skipped")
         << Requests{QByteArray("\x55\xAA\x00", 3) + read} << Requests{read} << 3;
-    QTest::newRow("broken frame then a good one")
-        << Requests{broken, info} << Requests{info} << 8;
+    QTest::newRow("broken frame then a good one") << Requests{broken, info} << Requests{info} << 8;
     QTest::newRow("multiple write is one frame by its byte count")
         << Requests{multiple.left(7), multiple.mid(7)} << Requests{multiple} << 0;
     QTest::newRow("incomplete frame waits") << Requests{read.left(7)} << Requests{} << 0;
@@ -289,16 +288,11 @@ void TestSensorDevice::faultBytes_data()
     badCrc[badCrc.size() - 1] = static_cast<char>(~badCrc.back());
 
     QTest::newRow("none: no reply") << "none:next=1" << QByteArray() << QByteArray() << 0 << 0 << 0 << 0 << 0;
-    QTest::newRow("bad-crc: last byte inverted") << "bad-crc:next=1" << QByteArray() << badCrc << 0 << 0 << 0 << 0
-                                                 << 0;
-    QTest::newRow("partial: first half") << "partial:next=1" << QByteArray() << reply.left(4) << 0 << 0 << 0 << 0
-                                         << 0;
-    QTest::newRow("split: halves with a pause") << "split:next=1" << QByteArray() << reply << 0 << 0 << 4 << 25
-                                                << 0;
-    QTest::newRow("trailing: extra bytes after") << "trailing:next=1" << QByteArray() << reply << 0 << 2 << 0 << 0
-                                                 << 0;
-    QTest::newRow("garbage: random bytes before") << "garbage:next=1" << QByteArray() << reply << 3 << 0 << 0 << 0
-                                                  << 0;
+    QTest::newRow("bad-crc: last byte inverted") << "bad-crc:next=1" << QByteArray() << badCrc << 0 << 0 << 0 << 0 << 0;
+    QTest::newRow("partial: first half") << "partial:next=1" << QByteArray() << reply.left(4) << 0 << 0 << 0 << 0 << 0;
+    QTest::newRow("split: halves with a pause") << "split:next=1" << QByteArray() << reply << 0 << 0 << 4 << 25 << 0;
+    QTest::newRow("trailing: extra bytes after") << "trailing:next=1" << QByteArray() << reply << 0 << 2 << 0 << 0 << 0;
+    QTest::newRow("garbage: random bytes before") << "garbage:next=1" << QByteArray() << reply << 3 << 0 << 0 << 0 << 0;
     QTest::newRow("slow: extra delay") << "slow:next=1" << QByteArray() << reply << 0 << 0 << 0 << 0 << 700;
     QTest::newRow("other-address: next address, fitting CRC")
         << "other-address:next=1" << QByteArray() << toQt(framed("02 03 04 01 90 00 0A")) << 0 << 0 << 0 << 0 << 0;
@@ -355,29 +349,42 @@ void TestSensorDevice::logLines_data()
         return QString::fromLatin1(time) + QLatin1Char(' ')
             + QString::fromStdString(exchangeText(hex(request), hex(reply), faults, answeredBy));
     };
-    QTest::newRow("an answered request")
-        << written("09:05:03.042", "01 03 00 00 00 02 C4 0B", "01 03 04 01 90 00 0A 00 00", "-", Answerer{1, false})
-        << true << ((9 * 60 + 5) * 60 + 3) * 1000 + 42 << "01 03 00 00 00 02 C4 0B" << "01 03 04 01 90 00 0A 00 00"
-        << "-" << 1 << false;
+    QTest::newRow("an answered request") << written("09:05:03.042", "01 03 00 00 00 02 C4 0B",
+                                                    "01 03 04 01 90 00 0A 00 00", "-", Answerer{1, false})
+                                         << true << ((9 * 60 + 5) * 60 + 3) * 1000 + 42 << "01 03 00 00 00 02 C4 0B"
+                                         << "01 03 04 01 90 00 0A 00 00"
+                                         << "-" << 1 << false;
     QTest::newRow("silence with its faults")
-        << written("23:59:59.999", "01 03 00 00 00 02 C4 0B", "", "none,echo", Answerer{1, false}) << true
-        << 86399999 << "01 03 00 00 00 02 C4 0B" << "-" << "none,echo" << 1 << false;
-    QTest::newRow("no device answered")
-        << written("00:00:00.000", "05 03 00 00 00 02 C4 0B", "", "-", std::nullopt) << true << 0
-        << "05 03 00 00 00 02 C4 0B" << "-" << "-" << -1 << false;
-    QTest::newRow("a collision")
-        << written("12:00:00.000", "0C 03 00 00 00 01 85 17", "0C 03 02 02 08 00 00", "bad-crc", Answerer{12, true})
-        << true << 12 * 3600000 << "0C 03 00 00 00 01 85 17" << "0C 03 02 02 08 00 00" << "bad-crc" << 12 << true;
+        << written("23:59:59.999", "01 03 00 00 00 02 C4 0B", "", "none,echo", Answerer{1, false}) << true << 86399999
+        << "01 03 00 00 00 02 C4 0B"
+        << "-"
+        << "none,echo" << 1 << false;
+    QTest::newRow("no device answered") << written("00:00:00.000", "05 03 00 00 00 02 C4 0B", "", "-", std::nullopt)
+                                        << true << 0 << "05 03 00 00 00 02 C4 0B"
+                                        << "-"
+                                        << "-" << -1 << false;
+    QTest::newRow("a collision") << written("12:00:00.000", "0C 03 00 00 00 01 85 17", "0C 03 02 02 08 00 00",
+                                            "bad-crc", Answerer{12, true})
+                                 << true << 12 * 3600000 << "0C 03 00 00 00 01 85 17"
+                                 << "0C 03 02 02 08 00 00"
+                                 << "bad-crc" << 12 << true;
     QTest::newRow("a line without the device part")
         << "09:05:03.042 request 01 03 00 00 00 02 C4 0B | reply - | fault slow" << true
-        << ((9 * 60 + 5) * 60 + 3) * 1000 + 42 << "01 03 00 00 00 02 C4 0B" << "-" << "slow" << -1 << false;
-    QTest::newRow("ready line") << "ready device=/dev/pts/3 link=/tmp/COM4" << false << 0 << "" << "" << "" << -1
-                                << false;
-    QTest::newRow("ignored bytes") << "09:05:03.042 ignored 55 AA" << false << 0 << "" << "" << "" << -1 << false;
-    QTest::newRow("cut short") << "09:05:03.042 request 01 03 | reply 01" << false << 0 << "" << "" << "" << -1
-                               << false;
+        << ((9 * 60 + 5) * 60 + 3) * 1000 + 42 << "01 03 00 00 00 02 C4 0B"
+        << "-"
+        << "slow" << -1 << false;
+    QTest::newRow("ready line") << "ready device=/dev/pts/3 link=/tmp/COM4" << false << 0 << ""
+                                << ""
+                                << "" << -1 << false;
+    QTest::newRow("ignored bytes") << "09:05:03.042 ignored 55 AA" << false << 0 << ""
+                                   << ""
+                                   << "" << -1 << false;
+    QTest::newRow("cut short") << "09:05:03.042 request 01 03 | reply 01" << false << 0 << ""
+                               << ""
+                               << "" << -1 << false;
     QTest::newRow("device that is no address")
-        << "09:05:03.042 request 01 03 00 00 00 02 C4 0B | reply - | fault - | device x1" << false << 0 << "" << ""
+        << "09:05:03.042 request 01 03 00 00 00 02 C4 0B | reply - | fault - | device x1" << false << 0 << ""
+        << ""
         << "" << -1 << false;
 }
 

@@ -5,9 +5,9 @@
 
 #include "core/frame.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -86,8 +86,8 @@ int runMbpoll(const QStringList &arguments, QString *output)
 {
     QProcess mbpoll;
     mbpoll.setProcessChannelMode(QProcess::MergedChannels);
-    mbpoll.start(mbpollPath(), QStringList{"-m", "rtu", "-b", "19200", "-P", "none", "-a", "1", "-t", "4", "-1"}
-                                    + arguments);
+    mbpoll.start(mbpollPath(),
+                 QStringList{"-m", "rtu", "-b", "19200", "-P", "none", "-a", "1", "-t", "4", "-1"} + arguments);
     if (!mbpoll.waitForFinished(20000)) {
         mbpoll.kill();
         mbpoll.waitForFinished();
@@ -101,8 +101,7 @@ int runMbpoll(const QStringList &arguments, QString *output)
 QMap<int, int> mbpollValues(const QString &output)
 {
     QMap<int, int> values;
-    static const QRegularExpression line(QStringLiteral(R"(^\[(\d+)\]:\s+(\d+))"),
-                                         QRegularExpression::MultilineOption);
+    static const QRegularExpression line(QStringLiteral(R"(^\[(\d+)\]:\s+(\d+))"), QRegularExpression::MultilineOption);
     for (auto it = line.globalMatch(output); it.hasNext();) {
         const auto match = it.next();
         values.insert(match.captured(1).toInt(), match.captured(2).toInt());
@@ -189,8 +188,8 @@ void TestVirtualSensorLine::exchangeTakesTheLineTime()
 void TestVirtualSensorLine::logShowsRequestReplyAndFault()
 {
     VirtualSensorProcess sensor;
-    QVERIFY(sensor.start(dir_.filePath("log/COM4"), {"--no-timing", "--fault", "bad-crc:next=1",
-                                                      "--device-text", "LOG-TEST"}));
+    QVERIFY(sensor.start(dir_.filePath("log/COM4"),
+                         {"--no-timing", "--fault", "bad-crc:next=1", "--device-text", "LOG-TEST"}));
     LineClient line(sensor.linkPath());
     QVERIFY(line.write(hex("01 26 00 00 00 05 C8 0E")));
     const QByteArray reply = line.read(16);
@@ -236,14 +235,15 @@ void TestVirtualSensorLine::answersOnlyAtItsOwnSpeed()
 
 void TestVirtualSensorLine::busAnswersEachAddress_data()
 {
-    QTest::addColumn<QByteArray>("request");  // the device information read
-    QTest::addColumn<QByteArray>("text");     // the device text that comes back; empty: nothing comes
+    QTest::addColumn<QByteArray>("request"); // the device information read
+    QTest::addColumn<QByteArray>("text"); // the device text that comes back; empty: nothing comes
     QTest::addColumn<bool>("crcHolds");
-    QTest::addColumn<QString>("answeredBy");  // the end of the log line
+    QTest::addColumn<QString>("answeredBy"); // the end of the log line
 
     QTest::newRow("device 3") << hex("03 26 00 00 00 05 C9 EC") << QByteArray("ROOM-3     ") << true << " | device 3";
     QTest::newRow("device 7") << hex("07 26 00 00 00 05 C8 68") << QByteArray("ROOM-7     ") << true << " | device 7";
-    QTest::newRow("two devices at 12 collide") << hex("0C 26 00 00 00 05 C9 13") << QByteArray() << false << " | collision 12";
+    QTest::newRow("two devices at 12 collide")
+        << hex("0C 26 00 00 00 05 C9 13") << QByteArray() << false << " | collision 12";
     QTest::newRow("a silent address") << hex("05 26 00 00 00 05 C9 8A") << QByteArray() << true << " | device -";
 }
 

@@ -43,7 +43,7 @@ bool setEffective(const unsigned (&effective)[2])
 DeniedDevice::DeniedDevice(const QString &path) : m_path(path)
 {
     const QByteArray name = QFile::encodeName(path);
-    struct stat info{};
+    struct stat info { };
     if (::stat(name.constData(), &info) != 0 || ::chmod(name.constData(), 0) != 0) {
         m_error = systemError("chmod");
         return;

@@ -12,7 +12,7 @@ namespace co2::test {
 class FakeSerialFacility final : public BufferedSerialFacility {
     Q_OBJECT
 public:
-    explicit FakeSerialFacility(QObject *parent = nullptr) : BufferedSerialFacility(QString(), parent) {}
+    explicit FakeSerialFacility(QObject *parent = nullptr) : BufferedSerialFacility(QString(), parent) { }
 
     bool PortOpen() const override { return m_open; }
 
@@ -34,8 +34,8 @@ protected:
     bool openDevice(const QString &device, std::int32_t baud) override;
     void closeDevice() override { m_open = false; }
     bool applyBaudRate(std::int32_t) override { return true; }
-    void discardDeviceInput() override {}
-    void discardDeviceOutput() override {}
+    void discardDeviceInput() override { }
+    void discardDeviceOutput() override { }
     bool writeDevice(const QByteArray &bytes) override;
 
 private:

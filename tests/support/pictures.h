@@ -24,8 +24,7 @@ struct PanelDrawings : QProxyStyle {
 
 // A control drawn on its own, with its background (and children if asked), in device pixels of
 // the ratio, over transparent pixels.
-inline QImage drawnAlone(QWidget *control, qreal ratio = 1,
-                         QWidget::RenderFlags flags = QWidget::DrawWindowBackground)
+inline QImage drawnAlone(QWidget *control, qreal ratio = 1, QWidget::RenderFlags flags = QWidget::DrawWindowBackground)
 {
     QImage image(control->size() * ratio, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(ratio);

@@ -6,7 +6,7 @@
 #include <QSocketNotifier>
 #include <QTimer>
 
-#include <asm/termbits.h>  // termios2: the baud rate as a number, standard or not
+#include <asm/termbits.h> // termios2: the baud rate as a number, standard or not
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>

@@ -65,8 +65,7 @@ int main(int argc, char **argv)
         }
         clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &next, nullptr);
         // What the reader sends is not looked at.
-        while (read(master, drain, sizeof drain) > 0) {
-        }
+        while (read(master, drain, sizeof drain) > 0) { }
         char record[32];
         const int size = std::snprintf(record, sizeof record, "R%016lld\n", wallClockMicroseconds());
         if (write(master, record, size_t(size)) < 0 && errno != EAGAIN) {

@@ -47,11 +47,26 @@ public:
     bool startLinked(const QByteArray &commSet, std::initializer_list<LinkedPort> ports);
 #endif
 
-    frmMain &window() { return m_tool->window(); }
-    SerialFacility &port() { return *m_port; }
-    Co2Tool &co2Tool() { return *m_tool; }
-    MainState &state() { return window().state; }
-    PortTools &portTools() { return m_tool->portTools(); }
+    frmMain &window()
+    {
+        return m_tool->window();
+    }
+    SerialFacility &port()
+    {
+        return *m_port;
+    }
+    Co2Tool &co2Tool()
+    {
+        return *m_tool;
+    }
+    MainState &state()
+    {
+        return window().state;
+    }
+    PortTools &portTools()
+    {
+        return m_tool->portTools();
+    }
     RecordedMessageBoxes boxes;
 
     void click(QAbstractButton *button);

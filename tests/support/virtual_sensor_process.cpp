@@ -30,11 +30,9 @@ bool VirtualSensorProcess::start(const QString &linkPath, const QStringList &ext
     process_.start();
     if (!process_.waitForStarted(timeoutMs))
         return false;
-    const bool ready = QTest::qWaitFor(
-        [this] {
-            return !deviceName_.isEmpty() || process_.state() == QProcess::NotRunning;
-        },
-        timeoutMs);
+    const bool ready
+        = QTest::qWaitFor([this] { return !deviceName_.isEmpty() || process_.state() == QProcess::NotRunning; },
+                          timeoutMs);
     return ready && !deviceName_.isEmpty() && QFileInfo(linkPath_).isSymLink();
 }
 

@@ -67,8 +67,9 @@ private slots:
         QVERIFY(trend);
         QCOMPARE(trend->objectName(), QStringLiteral("TrendWindow"));
         const auto plots = trend->findChildren<QWidget *>();
-        QVERIFY(std::any_of(plots.begin(), plots.end(),
-                            [](const QWidget *child) { return QByteArray(child->metaObject()->className()) == "QCustomPlot"; }));
+        QVERIFY(std::any_of(plots.begin(), plots.end(), [](const QWidget *child) {
+            return QByteArray(child->metaObject()->className()) == "QCustomPlot";
+        }));
         QCOMPARE(trend->parentWidget(), &tool.window());
         QCOMPARE(trend->font(), tool.window().font());
         trend->show();

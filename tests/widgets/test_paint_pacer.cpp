@@ -63,7 +63,8 @@ void PaintPacerTest::awaitedChangeWithinTheFrame_data()
 {
     QTest::addColumn<int>("dueUs");
     QTest::addColumn<QStringList>("painted");
-    QTest::newRow("due within the frame: painted once, as answered") << 50'000 << QStringList{QStringLiteral("answered")};
+    QTest::newRow("due within the frame: painted once, as answered")
+        << 50'000 << QStringList{QStringLiteral("answered")};
     QTest::newRow("due after the frame: every state painted")
         << 300'000 << QStringList{QStringLiteral("sent"), QStringLiteral("answered")};
 }

@@ -19,7 +19,8 @@ struct Rates {
 
     Rates()
     {
-        list->addItems({QStringLiteral("4800"), QStringLiteral("9600"), QStringLiteral("14400"), QStringLiteral("19200")});
+        list->addItems(
+            {QStringLiteral("4800"), QStringLiteral("9600"), QStringLiteral("14400"), QStringLiteral("19200")});
         list->showText(QStringLiteral("19200"));
         list->setGeometry(0, 0, 80, 22);
         other->setGeometry(0, 30, 80, 22);

@@ -120,9 +120,8 @@ void StackedLampTest::looksAsStackedLabels_data()
         for (QLabel *lamp : lamps)
             lamp->resize(lamp->size() + QSize(5, 1));
     });
-    QTest::newRow("a new picture") << Change([](QWidget *, const QList<QLabel *> &lamps) {
-        lamps[2]->setPixmap(lamps[0]->pixmap());
-    });
+    QTest::newRow("a new picture") << Change(
+        [](QWidget *, const QList<QLabel *> &lamps) { lamps[2]->setPixmap(lamps[0]->pixmap()); });
 }
 
 // Each lamp draws over its rectangle the whole stack there: drawn again after a change, the stack

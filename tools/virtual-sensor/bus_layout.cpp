@@ -48,7 +48,8 @@ std::string readDevice(const std::vector<std::string_view> &parts, DeviceSetting
         return "the address \"" + std::string(parts[0]) + "\" is not 1..249";
     device.address = static_cast<std::uint8_t>(*address);
     if (parts.size() > 1 && !parts[1].empty())
-        device.text = makeDeviceText(std::span(reinterpret_cast<const std::uint8_t *>(parts[1].data()), parts[1].size()));
+        device.text = makeDeviceText(
+            std::span(reinterpret_cast<const std::uint8_t *>(parts[1].data()), parts[1].size()));
     if (parts.size() > 2 && !parts[2].empty()) {
         const auto reading = number(parts[2], lowestReading, highestReading);
         if (!reading)
@@ -77,7 +78,8 @@ DeviceSettings nextDevice(const DeviceSettings &defaults, const BusLayout &layou
 
 bool isAddressList(std::string_view text)
 {
-    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || c == ','; });
+    return !text.empty()
+        && std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || c == ','; });
 }
 
 BusLayout readAddressList(std::string_view text, const DeviceSettings &defaults)

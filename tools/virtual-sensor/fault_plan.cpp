@@ -63,15 +63,16 @@ std::optional<FaultRule> parseFaultRule(std::string_view text)
     const std::string_view number = text.substr(equals + 1);
     unsigned count = 0;
     const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), count);
-    if (!kind || (mode != "next" && mode != "every") || error != std::errc{}
-        || end != number.data() + number.size() || count == 0)
+    if (!kind || (mode != "next" && mode != "every") || error != std::errc{} || end != number.data() + number.size()
+        || count == 0)
         return std::nullopt;
     return FaultRule{*kind, mode == "every", count, device};
 }
 
 std::string faultRuleText(const FaultRule &rule)
 {
-    return (rule.device ? std::to_string(*rule.device) + ":" : std::string()) + std::string(faultName(rule.kind)) + (rule.every ? ":every=" : ":next=") + std::to_string(rule.count);
+    return (rule.device ? std::to_string(*rule.device) + ":" : std::string()) + std::string(faultName(rule.kind))
+        + (rule.every ? ":every=" : ":next=") + std::to_string(rule.count);
 }
 
 FaultPlan::FaultPlan(std::vector<FaultRule> rules, FaultTiming timing, std::uint32_t seed)

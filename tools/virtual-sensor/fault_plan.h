@@ -13,15 +13,15 @@
 namespace co2::sensor {
 
 enum class FaultKind {
-    none,         // no reply at all
-    badCrc,       // the CRC's last byte inverted
-    partial,      // only the first half of the reply
-    split,        // the reply in two halves with a pause between them
-    trailing,     // extra bytes after the reply
-    garbage,      // random bytes before the reply
-    slow,         // an extra delay before the reply
+    none, // no reply at all
+    badCrc, // the CRC's last byte inverted
+    partial, // only the first half of the reply
+    split, // the reply in two halves with a pause between them
+    trailing, // extra bytes after the reply
+    garbage, // random bytes before the reply
+    slow, // an extra delay before the reply
     otherAddress, // the reply from the next bus address, with a CRC that fits it
-    echo,         // the request echoed on the line before the reply
+    echo, // the request echoed on the line before the reply
 };
 
 std::string_view faultName(FaultKind kind);
@@ -47,12 +47,12 @@ struct FaultTiming {
 
 // What goes on the line for one request.
 struct Transmission {
-    Bytes echo;              // written at once, as a line that echoes the transmitter would
-    Bytes reply;             // written after the turnaround silence, the response delay and extraDelayMs
+    Bytes echo; // written at once, as a line that echoes the transmitter would
+    Bytes reply; // written after the turnaround silence, the response delay and extraDelayMs
     std::size_t splitAt = 0; // non-zero: a pause of splitPauseMs after this many reply bytes
     int splitPauseMs = 0;
     int extraDelayMs = 0;
-    std::string faults;      // names of the injected faults, "-" for none
+    std::string faults; // names of the injected faults, "-" for none
 };
 
 class FaultPlan {

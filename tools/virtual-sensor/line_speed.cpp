@@ -40,7 +40,7 @@ bool setLineSpeed(int fd, long baud)
     termios2 tio{};
     if (::ioctl(fd, TCGETS2, &tio) != 0)
         return false;
-    tio.c_cflag &= ~tcflag_t(CBAUD | CIBAUD);  // input speed follows the output speed
+    tio.c_cflag &= ~tcflag_t(CBAUD | CIBAUD); // input speed follows the output speed
     tio.c_cflag |= speedCode(baud);
     tio.c_ispeed = tio.c_ospeed = static_cast<speed_t>(baud);
     return ::ioctl(fd, TCSETS2, &tio) == 0;

@@ -6,7 +6,7 @@
 namespace co2::sensor {
 
 struct LineTiming {
-    bool paced = true;        // false: replies go out at once, with no silence and no pacing
+    bool paced = true; // false: replies go out at once, with no silence and no pacing
     long baud = 19200;
 
     std::chrono::nanoseconds characterTime() const { return std::chrono::nanoseconds(10'000'000'000LL / baud); }

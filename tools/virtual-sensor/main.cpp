@@ -102,33 +102,43 @@ int main(int argc, char *argv[])
     QCommandLineParser parser;
     parser.setApplicationDescription(description);
     parser.addHelpOption();
-    const QCommandLineOption linkOption("link", "Create a pseudo-terminal and link its device at PATH "
-                                                "(parent folders are created).", "PATH");
+    const QCommandLineOption linkOption("link",
+                                        "Create a pseudo-terminal and link its device at PATH "
+                                        "(parent folders are created).",
+                                        "PATH");
     const QCommandLineOption deviceOption("device", "Use the real serial device DEV instead (raw 8N1).", "DEV");
-    const QCommandLineOption baudOption("baud", "Line speed in baud; the only one the sensor answers at (default 19200).",
+    const QCommandLineOption baudOption("baud",
+                                        "Line speed in baud; the only one the sensor answers at (default 19200).",
                                         "BAUD", "19200");
-    const QCommandLineOption delayOption("response-delay", "The sensor's response delay in ms after the "
-                                                           "turnaround silence (default 3).", "MS", "3");
-    const QCommandLineOption noTimingOption("no-timing", "Answer at once: no silences, no pacing "
-                                                         "(fault delays still apply).");
+    const QCommandLineOption delayOption("response-delay",
+                                         "The sensor's response delay in ms after the "
+                                         "turnaround silence (default 3).",
+                                         "MS", "3");
+    const QCommandLineOption noTimingOption("no-timing",
+                                            "Answer at once: no silences, no pacing "
+                                            "(fault delays still apply).");
     const QCommandLineOption addressOption("address", "Bus address, 0..249 (default 1).", "N", "1");
-    const QCommandLineOption busOption("bus", "Several devices on the line: addresses \"3,7,12\" or a bus file "
-                                              "(see above); instead of --address.", "SPEC");
-    const QCommandLineOption textOption("device-text", "Device information, ASCII, padded with spaces "
-                                                       "or cut to 11 bytes (default CO2-IR-1000).",
+    const QCommandLineOption busOption("bus",
+                                       "Several devices on the line: addresses \"3,7,12\" or a bus file "
+                                       "(see above); instead of --address.",
+                                       "SPEC");
+    const QCommandLineOption textOption("device-text",
+                                        "Device information, ASCII, padded with spaces "
+                                        "or cut to 11 bytes (default CO2-IR-1000).",
                                         "TEXT", "CO2-IR-1000");
-    const QCommandLineOption textHexOption("device-text-hex", "Device information as hex bytes, e.g. a "
-                                                              "code-page text (overrides --device-text).",
+    const QCommandLineOption textHexOption("device-text-hex",
+                                           "Device information as hex bytes, e.g. a "
+                                           "code-page text (overrides --device-text).",
                                            "HEX");
-    const QCommandLineOption faultOption("fault", "Inject a fault: [ADDRESS:]KIND:next=N or "
-                                                  "[ADDRESS:]KIND:every=N; may be given more than once.", "RULE");
-    const QCommandLineOption splitOption("split-pause", "Pause inside a split reply in ms (default 20).", "MS",
-                                         "20");
-    const QCommandLineOption slowOption("slow-delay", "Extra delay of a slow reply in ms (default 500).", "MS",
-                                        "500");
+    const QCommandLineOption faultOption("fault",
+                                         "Inject a fault: [ADDRESS:]KIND:next=N or "
+                                         "[ADDRESS:]KIND:every=N; may be given more than once.",
+                                         "RULE");
+    const QCommandLineOption splitOption("split-pause", "Pause inside a split reply in ms (default 20).", "MS", "20");
+    const QCommandLineOption slowOption("slow-delay", "Extra delay of a slow reply in ms (default 500).", "MS", "500");
     const QCommandLineOption seedOption("seed", "Seed of the readings and random bytes (default 1).", "N", "1");
-    parser.addOptions({linkOption, deviceOption, baudOption, delayOption, noTimingOption, addressOption,
-                       busOption, textOption, textHexOption, faultOption, splitOption, slowOption, seedOption});
+    parser.addOptions({linkOption, deviceOption, baudOption, delayOption, noTimingOption, addressOption, busOption,
+                       textOption, textHexOption, faultOption, splitOption, slowOption, seedOption});
     parser.process(app);
 
     if (parser.isSet(linkOption) == parser.isSet(deviceOption))
@@ -162,8 +172,8 @@ int main(int argc, char *argv[])
         settings.text = makeDeviceText(*bytes);
     } else {
         const QByteArray text = parser.value(textOption).toLatin1();
-        settings.text = makeDeviceText(std::span(reinterpret_cast<const std::uint8_t *>(text.data()),
-                                                 static_cast<std::size_t>(text.size())));
+        settings.text = makeDeviceText(
+            std::span(reinterpret_cast<const std::uint8_t *>(text.data()), static_cast<std::size_t>(text.size())));
     }
 
     std::vector<FaultRule> rules;
@@ -198,13 +208,14 @@ int main(int argc, char *argv[])
         addresses += (addresses.empty() ? "" : ",") + std::to_string(device.address);
 
     const LineTiming timing{!parser.isSet(noTimingOption), *baud};
-    SensorBus bus(devices, FaultPlan(rules, {static_cast<int>(*splitPause), static_cast<int>(*slowDelay)},
-                                     settings.seed));
+    SensorBus bus(devices,
+                  FaultPlan(rules, {static_cast<int>(*splitPause), static_cast<int>(*slowDelay)}, settings.seed));
     try {
         const SerialLine line = parser.isSet(linkOption)
             ? SerialLine::pseudoTerminal(parser.value(linkOption).toStdString(), *baud)
             : SerialLine::device(parser.value(deviceOption).toStdString(), *baud);
-        std::cout << "ready port=" << (parser.isSet(linkOption) ? parser.value(linkOption) : parser.value(deviceOption)).toStdString()
+        std::cout << "ready port="
+                  << (parser.isSet(linkOption) ? parser.value(linkOption) : parser.value(deviceOption)).toStdString()
                   << " device=" << line.deviceName() << " address=" << addresses << " baud=" << *baud
                   << " timing=" << (timing.paced ? "on" : "off") << std::endl;
         return runSensor(line, bus, timing);

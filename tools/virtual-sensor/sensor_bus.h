@@ -19,7 +19,7 @@ inline constexpr std::uint8_t broadcastAddress = 0;
 // What goes on the line for one request, and who put it there.
 struct BusTransmission {
     Transmission transmission;
-    int responseDelayMs = 0;            // of the (first) device that answered
+    int responseDelayMs = 0; // of the (first) device that answered
     std::optional<Answerer> answeredBy; // none: every device stayed silent
 };
 

@@ -20,14 +20,14 @@ using Bytes = std::vector<std::uint8_t>;
 using DeviceText = std::array<std::uint8_t, 11>;
 
 inline constexpr std::uint8_t addressReadAddress = 250; // answered by every sensor, whatever its address
-inline constexpr std::uint16_t registerLimit = 0x0100;  // function 3 reads registers 0 .. registerLimit-1
+inline constexpr std::uint16_t registerLimit = 0x0100; // function 3 reads registers 0 .. registerLimit-1
 
 enum class Register : std::uint16_t {
     co2Ppm = 0,
     temperatureMilli = 1, // degrees Celsius x 1000
-    humidityMilli = 2,    // percent relative humidity x 1000
-    pressureCenti = 3,    // hPa x 100
-    rangeScaling = 4,     // coefficient x 10000
+    humidityMilli = 2, // percent relative humidity x 1000
+    pressureCenti = 3, // hPa x 100
+    rangeScaling = 4, // coefficient x 10000
     zeroCalibration = 5,
     displayMinimum = 6,
 };
@@ -48,7 +48,7 @@ struct DeviceSettings {
     std::uint8_t address = 1;
     DeviceText text = makeDeviceText(std::span<const std::uint8_t>{});
     std::uint32_t seed = 1;
-    double co2Ppm = 650.0;   // the reading the random walk starts from
+    double co2Ppm = 650.0; // the reading the random walk starts from
     int responseDelayMs = 3; // the sensor's own processing time, after the turnaround silence
 };
 

@@ -32,7 +32,8 @@ std::optional<Bytes> bytesOfHex(std::string_view text)
         return bytes;
     for (std::size_t at = 0; at < text.size(); at += 3) {
         std::uint8_t value = 0;
-        const auto [end, error] = std::from_chars(text.data() + at, text.data() + std::min(at + 2, text.size()), value, 16);
+        const auto [end, error] = std::from_chars(text.data() + at, text.data() + std::min(at + 2, text.size()), value,
+                                                  16);
         if (error != std::errc() || end != text.data() + at + 2 || (at + 2 < text.size() && text[at + 2] != ' '))
             return std::nullopt;
         bytes.push_back(value);
@@ -74,8 +75,8 @@ std::optional<LoggedExchange> parseExchange(std::string_view line)
     // "HH:MM:SS.mmm " then the exchange.
     const int hours = fixedNumber(line, 0, 2), minutes = fixedNumber(line, 3, 2), seconds = fixedNumber(line, 6, 2),
               millis = fixedNumber(line, 9, 3);
-    if (hours < 0 || minutes < 0 || seconds < 0 || millis < 0 || line.size() < 13 || line[2] != ':'
-        || line[5] != ':' || line[8] != '.' || line[12] != ' ')
+    if (hours < 0 || minutes < 0 || seconds < 0 || millis < 0 || line.size() < 13 || line[2] != ':' || line[5] != ':'
+        || line[8] != '.' || line[12] != ' ')
         return std::nullopt;
     std::string_view rest = line.substr(13);
     if (!rest.starts_with(kRequest))

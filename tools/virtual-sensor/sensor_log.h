@@ -25,10 +25,10 @@ struct Answerer {
 };
 
 struct LoggedExchange {
-    int timeOfDayMs = 0;  // when it was logged, in ms since midnight (local time)
+    int timeOfDayMs = 0; // when it was logged, in ms since midnight (local time)
     Bytes request;
-    Bytes reply;          // as it went on the line; empty when the sensor stayed silent
-    std::string faults;   // names of the injected faults, "-" for none
+    Bytes reply; // as it went on the line; empty when the sensor stayed silent
+    std::string faults; // names of the injected faults, "-" for none
     std::optional<Answerer> answeredBy; // none: no device answered, or a log without the device part
 };
 

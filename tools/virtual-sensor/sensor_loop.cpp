@@ -1,8 +1,8 @@
 #include "sensor_loop.h"
 
+#include "core/frame.h"
 #include "frame_scanner.h"
 #include "sensor_log.h"
-#include "core/frame.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -56,15 +56,14 @@ timespec untilDeadline(Clock::time_point deadline)
 // The bus and its line: frames in, paced bytes out.
 class Exchange {
 public:
-    Exchange(SensorBus &bus, const LineTiming &timing)
-        : bus_(bus), timing_(timing)
-    {
-    }
+    Exchange(SensorBus &bus, const LineTiming &timing) : bus_(bus), timing_(timing) { }
 
     void received(std::span<const std::uint8_t> bytes, Clock::time_point now)
     {
         // A pty delivers at once what a real line carries one character time a byte.
-        inboundEnd_ = timing_.paced ? std::max(inboundEnd_, now) + timing_.characterTime() * static_cast<long>(bytes.size()) : now;
+        inboundEnd_ = timing_.paced
+            ? std::max(inboundEnd_, now) + timing_.characterTime() * static_cast<long>(bytes.size())
+            : now;
         for (const Bytes &frame : scanner_.feed(bytes)) {
             logDiscarded();
             answer(frame, now);
@@ -126,8 +125,7 @@ private:
             // The request's end is seen after a frame silence; the reply follows a further
             // turnaround silence and the sensor's response delay.
             const Clock::time_point first = timing_.paced
-                ? std::max(inboundEnd_ + 2 * timing_.frameSilence()
-                               + std::chrono::milliseconds(sent.responseDelayMs),
+                ? std::max(inboundEnd_ + 2 * timing_.frameSilence() + std::chrono::milliseconds(sent.responseDelayMs),
                            outboundEnd_)
                     + extra
                 : now + extra;
@@ -135,8 +133,9 @@ private:
             for (std::size_t k = 0; k < out.reply.size(); ++k) {
                 const bool afterSplit = out.splitAt > 0 && k >= out.splitAt;
                 // A byte is on the far side once its last bit has gone out.
-                outgoing_.push_back({first + step * static_cast<long>(k + 1) + (afterSplit ? pause : Clock::duration::zero()),
-                                     out.reply[k]});
+                outgoing_.push_back(
+                    {first + step * static_cast<long>(k + 1) + (afterSplit ? pause : Clock::duration::zero()),
+                     out.reply[k]});
             }
             outboundEnd_ = outgoing_.back().at;
         }
@@ -168,7 +167,7 @@ int runSensor(const SerialLine &line, SensorBus &bus, const LineTiming &timing)
     sigdelset(&waitMask, SIGINT);
     sigdelset(&waitMask, SIGTERM);
     sigdelset(&waitMask, SIGHUP);
-    struct sigaction action{};
+    struct sigaction action { };
     action.sa_handler = onStopSignal;
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);

@@ -14,7 +14,8 @@ public:
     virtual ~TransactionListener() = default;
     // The frame went to the port; unread: the bytes its send discarded without a receive event.
     virtual void requestWritten(std::int16_t kind, const Frame &frame, std::span<const std::uint8_t> unread,
-                                MonotonicTime at) = 0;
+                                MonotonicTime at)
+        = 0;
     // A serial event; bytes: what the reply handler took (empty for an event other than a receive event).
     virtual void serialEvent(int commEvent, std::span<const std::uint8_t> bytes, MonotonicTime at) = 0;
 };

@@ -1,7 +1,7 @@
 #include "app/operations/address_handler.h"
 
-#include "app/window/frm_main.h"
 #include "app/link/transactions.h"
+#include "app/window/frm_main.h"
 #include "core/address.h"
 
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 #include "app/operations/cyclic_handler.h"
 
-#include "app/window/frm_main.h"
 #include "app/operations/measurement_handler.h"
+#include "app/window/frm_main.h"
 #include "core/cyclic.h"
 #include "platform/message_box.h"
 

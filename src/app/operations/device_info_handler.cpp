@@ -1,7 +1,7 @@
 #include "app/operations/device_info_handler.h"
 
-#include "app/window/frm_main.h"
 #include "app/link/transactions.h"
+#include "app/window/frm_main.h"
 #include "core/device_info.h"
 #include "platform/code_page.h"
 

@@ -1,7 +1,7 @@
 #include "app/operations/measurement_handler.h"
 
-#include "app/window/frm_main.h"
 #include "app/link/transactions.h"
+#include "app/window/frm_main.h"
 #include "core/measurement.h"
 
 #include <QLineEdit>
@@ -37,9 +37,10 @@ void MeasurementHandler::comDoOnceClick()
     m_window.PictureShow->setVisible(true);
     m_window.state.SendText.clear();
 
-    const RequestOrRefusal query = measurementRequest(
-        m_window.txtStationID->text().toStdString(), m_window.txtFunID->text().toStdString(),
-        m_window.txtStartID->text().toStdString(), m_window.txtDataLength->text().toStdString());
+    const RequestOrRefusal query = measurementRequest(m_window.txtStationID->text().toStdString(),
+                                                      m_window.txtFunID->text().toStdString(),
+                                                      m_window.txtStartID->text().toStdString(),
+                                                      m_window.txtDataLength->text().toStdString());
     if (const Request *request = accepted(query))
         m_transactions.GuardedSend(*request);
 }

@@ -1,7 +1,7 @@
 #include "app/operations/parameters_handler.h"
 
-#include "app/window/frm_main.h"
 #include "app/link/transactions.h"
+#include "app/window/frm_main.h"
 #include "core/parameters.h"
 
 #include <QLineEdit>

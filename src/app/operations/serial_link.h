@@ -14,14 +14,14 @@ class SerialLink {
 public:
     SerialLink(frmMain &window, SerialFacility &port, MessageBoxes &boxes, QString programDir);
 
-    void startup();        // Load of frmMain
-    void portSelection();  // Click of Combo1
-    void saveSettings();   // Click of cmdCom "保存设置"
+    void startup(); // Load of frmMain
+    void portSelection(); // Click of Combo1
+    void saveSettings(); // Click of cmdCom "保存设置"
     void OpenOnComm();
 
     // A tool that needs the line for itself (the sensor finder) borrows it: the port is closed,
     // and given back at CommRate, open again if it was open before. CommReady is left alone.
-    bool lendPort();  // false when the port was closed
+    bool lendPort(); // false when the port was closed
     void takeBackPort(bool reopen);
 
     QString commSetPath() const;

@@ -58,7 +58,8 @@ void BusSurvey::sendProbe()
     m_line.port->setInBufferCount(0);
     m_received.clear();
     m_responseTime.reset();
-    m_line.port->setOutput(QByteArray(reinterpret_cast<const char *>(probe.frame.data()), qsizetype(probe.frame.size())));
+    m_line.port->setOutput(
+        QByteArray(reinterpret_cast<const char *>(probe.frame.data()), qsizetype(probe.frame.size())));
     m_sentAt.start();
     m_line.timeout.start(probe.timeoutMs);
 }
@@ -68,13 +69,9 @@ void BusSurvey::onReceived()
     if (!isRunning())
         return;
     switch (m_line.port->CommEvent()) {
-    case ReceiveEvent:
-        break;
-    case DeviceLostEvent:
-        finish(Outcome::PortLost);
-        return;
-    default:
-        return; // a line error: what came is judged with the reply
+    case ReceiveEvent: break;
+    case DeviceLostEvent: finish(Outcome::PortLost); return;
+    default: return; // a line error: what came is judged with the reply
     }
     const QByteArray bytes = m_line.port->Input();
     m_received.insert(m_received.end(), bytes.begin(), bytes.end());
@@ -99,7 +96,8 @@ void BusSurvey::endProbe()
     m_line.timeout.stop();
     const SurveyProbe probe = m_pass->probe(m_index);
     const auto position = static_cast<std::size_t>(m_index / std::size_t(m_pass->probesPerAddress()));
-    (m_secondPass ? m_secondPassProbes : m_firstPass)[position].push_back(judgedProbe(probe, m_received, m_responseTime));
+    (m_secondPass ? m_secondPassProbes : m_firstPass)[position].push_back(
+        judgedProbe(probe, m_received, m_responseTime));
     ++m_index;
     ++m_done;
     if (m_index < m_pass->size())

@@ -1,8 +1,8 @@
 #pragma once
 // Runs a bus survey on a serial facility of its own: one probe at a time, each until its reply is
-// complete and the line quiet after it, or its time out ends, every reply judged (address, function, CRC) before it counts;
-// then the second pass over the addresses that answered but not cleanly. The facility is open
-// only while the survey runs.
+// complete and the line quiet after it, or its time out ends, every reply judged (address, function, CRC) before it
+// counts; then the second pass over the addresses that answered but not cleanly. The facility is open only while the
+// survey runs.
 
 #include "app/tools/probe_line.h"
 #include "core/survey_result.h"

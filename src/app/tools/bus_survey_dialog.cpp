@@ -1,7 +1,7 @@
 #include "app/tools/bus_survey_dialog.h"
 
-#include "app/window/frm_main.h"
 #include "app/operations/serial_link.h"
+#include "app/window/frm_main.h"
 #include "core/convert.h"
 #include "core/port_map.h"
 #include "core/session_log_format.h"
@@ -72,8 +72,8 @@ QString addressList(const std::vector<DeviceChange> &changes, DeviceChangeKind k
 } // namespace
 
 BusSurveyDialog::BusSurveyDialog(frmMain &window, SerialLink &link, SerialFacility &mainPort, const QString &programDir)
-    : QDialog(&window), m_window(window), m_link(link), m_programDir(programDir),
-      m_portNumber(mainPort.CommPort()), m_survey(facilityFor(mainPort.CommPort(), programDir))
+    : QDialog(&window), m_window(window), m_link(link), m_programDir(programDir), m_portNumber(mainPort.CommPort()),
+      m_survey(facilityFor(mainPort.CommPort(), programDir))
 {
     setObjectName(QStringLiteral("BusSurveyDialog"));
     setWindowTitle(fromUtf8(text::kBusSurveyTitle));
@@ -130,7 +130,8 @@ BusSurveyDialog::BusSurveyDialog(frmMain &window, SerialLink &link, SerialFacili
     closeButton = new QPushButton(fromUtf8(text::kCloseButton), this);
     for (QPushButton *button : {cancelButton, saveBaselineButton, compareButton, exportButton})
         button->setEnabled(false);
-    for (QPushButton *button : {startButton, cancelButton, saveBaselineButton, compareButton, exportButton, closeButton})
+    for (QPushButton *button :
+         {startButton, cancelButton, saveBaselineButton, compareButton, exportButton, closeButton})
         button->setAutoDefault(false);
 
     auto *range = new QHBoxLayout;
@@ -211,7 +212,8 @@ void BusSurveyDialog::done(int resultCode)
 SurveySettings BusSurveyDialog::settings() const
 {
     SurveySettings survey;
-    survey.baud = static_cast<std::int32_t>(readNumber(rate->currentText().toStdString()).value_or(m_window.state.CommRate));
+    survey.baud = static_cast<std::int32_t>(
+        readNumber(rate->currentText().toStdString()).value_or(m_window.state.CommRate));
     survey.firstAddress = firstAddress->value();
     survey.lastAddress = lastAddress->value();
     survey.probesPerAddress = probesPerAddress->value();
@@ -259,8 +261,9 @@ void BusSurveyDialog::startSurvey()
 
 void BusSurveyDialog::setSurveying(bool surveying)
 {
-    for (QWidget *option : std::initializer_list<QWidget *>{rate, firstAddress, lastAddress, probesPerAddress, read,
-                                                            startButton, saveBaselineButton, compareButton, exportButton})
+    for (QWidget *option :
+         std::initializer_list<QWidget *>{rate, firstAddress, lastAddress, probesPerAddress, read, startButton,
+                                          saveBaselineButton, compareButton, exportButton})
         option->setEnabled(!surveying);
     cancelButton->setEnabled(surveying);
 }
@@ -280,15 +283,12 @@ void BusSurveyDialog::showOutcome(BusSurvey::Outcome outcome)
     switch (outcome) {
     case BusSurvey::Outcome::Done:
         progress->setValue(progress->maximum());
-        status->setText(fromUtf8(text::kSurveyDone)
-                            .arg(std::ranges::count_if(rows, [](const SurveyRow &row) { return row.state != AddressState::silent; })));
+        status->setText(fromUtf8(text::kSurveyDone).arg(std::ranges::count_if(rows, [](const SurveyRow &row) {
+            return row.state != AddressState::silent;
+        })));
         break;
-    case BusSurvey::Outcome::Cancelled:
-        status->setText(fromUtf8(text::kSurveyCancelled));
-        break;
-    case BusSurvey::Outcome::PortLost:
-        status->setText(fromUtf8(text::kSurveyPortLost));
-        break;
+    case BusSurvey::Outcome::Cancelled: status->setText(fromUtf8(text::kSurveyCancelled)); break;
+    case BusSurvey::Outcome::PortLost: status->setText(fromUtf8(text::kSurveyPortLost)); break;
     }
     QStringList hintLines;
     for (const SurveyHint &hint : surveyHints(rows, m_survey.firstPassTimeoutMs()))
@@ -305,12 +305,14 @@ void BusSurveyDialog::fillTable()
     for (int line = 0; line < int(rows.size()); ++line) {
         const SurveyRow &row = rows[std::size_t(line)];
         const QStringList cells{QString::number(row.address),
-                                QString::fromUtf8(addressStateText(row.state).data(), qsizetype(addressStateText(row.state).size())),
+                                QString::fromUtf8(addressStateText(row.state).data(),
+                                                  qsizetype(addressStateText(row.state).size())),
                                 row.reading ? QString::number(*row.reading) : QString(),
                                 deviceTextOf(row),
                                 millisecondsCell(row.medianResponse),
                                 millisecondsCell(row.worstResponse),
-                                row.probes == 0 ? QString() : QString::fromStdString(formatFixed(100.0 * row.errorRate(), 1))};
+                                row.probes == 0 ? QString()
+                                                : QString::fromStdString(formatFixed(100.0 * row.errorRate(), 1))};
         for (int column = 0; column < cells.size(); ++column)
             table->setItem(line, column, new QTableWidgetItem(cells[column]));
     }
@@ -366,8 +368,8 @@ bool BusSurveyDialog::exportCsv(const QString &path)
     for (const SurveyRow &row : m_survey.rows())
         table += surveyCsvRow(row, deviceTextOf(row).toStdString());
     QSaveFile file(path);
-    const bool saved = file.open(QIODevice::WriteOnly) && file.write(table.data(), qint64(table.size())) == qint64(table.size())
-                       && file.commit();
+    const bool saved = file.open(QIODevice::WriteOnly)
+        && file.write(table.data(), qint64(table.size())) == qint64(table.size()) && file.commit();
     comparison->setText(fromUtf8(saved ? text::kFileSaved : text::kCannotWriteFile).arg(path));
     return saved;
 }

@@ -5,8 +5,8 @@
 // the bytes waiting in the port's buffer when the observer asks (nextWatch), which leaves them and
 // the window's receive event as they are.
 
-#include "app/tools/exchange_history.h"
 #include "app/link/transaction_listener.h"
+#include "app/tools/exchange_history.h"
 
 #include <QByteArray>
 #include <QObject>

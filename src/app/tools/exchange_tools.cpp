@@ -1,9 +1,9 @@
 #include "app/tools/exchange_tools.h"
 
 #include "app/tools/exchange_monitor.h"
-#include "app/window/frm_main.h"
 #include "app/tools/session_log.h"
 #include "app/tools/tools_menu.h"
+#include "app/window/frm_main.h"
 #include "core/texts.h"
 
 #include <QAction>
@@ -23,10 +23,7 @@ const QString kStopLog = QString::fromUtf8(text::kStopLogEntry);
 
 ExchangeTools::ExchangeTools(frmMain &window, ToolsMenu &menu, ExchangeMonitor &monitor, MessageBoxes &boxes,
                              TrendWindowMaker makeTrendWindow)
-    : m_window(window),
-      m_monitor(monitor),
-      m_boxes(boxes),
-      m_makeTrendWindow(std::move(makeTrendWindow)),
+    : m_window(window), m_monitor(monitor), m_boxes(boxes), m_makeTrendWindow(std::move(makeTrendWindow)),
       m_log(std::make_unique<SessionLog>(monitor, boxes))
 {
     menu.addTool(QString::fromUtf8(text::kTrendEntry), QKeySequence(Qt::CTRL | Qt::Key_T), [this] { showTrend(); });

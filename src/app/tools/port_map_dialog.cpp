@@ -32,7 +32,9 @@ QString usbIdentity(const SerialDeviceEntry &device)
 {
     if (!device.vendorId || !device.productId)
         return {};
-    return QStringLiteral("%1:%2").arg(*device.vendorId, 4, 16, QLatin1Char('0')).arg(*device.productId, 4, 16, QLatin1Char('0'));
+    return QStringLiteral("%1:%2")
+        .arg(*device.vendorId, 4, 16, QLatin1Char('0'))
+        .arg(*device.productId, 4, 16, QLatin1Char('0'));
 }
 
 } // namespace
@@ -49,7 +51,8 @@ PortMapDialog::PortMapDialog(QWidget *parent, const QString &programDir, SerialD
     devices->setRootIsDecorated(false);
     devices->setHeaderLabels({QString::fromUtf8(text::kDeviceColumn), QString::fromUtf8(text::kMappedColumn),
                               QString::fromUtf8(text::kStableNameColumn), QString::fromUtf8(text::kUsbColumn),
-                              QString::fromUtf8(text::kSerialNumberColumn), QString::fromUtf8(text::kDescriptionColumn)});
+                              QString::fromUtf8(text::kSerialNumberColumn),
+                              QString::fromUtf8(text::kDescriptionColumn)});
     devices->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     freePortsBox = new QComboBox(this);
     mapButton = new QPushButton(QString::fromUtf8(text::kMapButton), this);
@@ -105,24 +108,27 @@ void PortMapDialog::reload()
     for (std::size_t i = 0; i < m_present.size(); ++i) {
         const SerialDeviceEntry &device = m_present[i];
         const auto port = mappedPort(device, links);
-        auto *row = new QTreeWidgetItem(devices, {qs(device.systemPath), port ? QStringLiteral("COM%1").arg(*port) : QString::fromUtf8(text::kNotMapped),
-                                                  qs(device.stableName), usbIdentity(device), qs(device.serialNumber),
-                                                  qs(device.description)});
+        auto *row = new QTreeWidgetItem(
+            devices,
+            {qs(device.systemPath), port ? QStringLiteral("COM%1").arg(*port) : QString::fromUtf8(text::kNotMapped),
+             qs(device.stableName), usbIdentity(device), qs(device.serialNumber), qs(device.description)});
         row->setData(DeviceColumn, kDeviceRole, int(i));
-        const bool byLink = port && std::any_of(links.begin(), links.end(), [&](const PortLinkEntry &l) { return l.port == *port; });
+        const bool byLink = port
+            && std::any_of(links.begin(), links.end(), [&](const PortLinkEntry &l) { return l.port == *port; });
         row->setData(DeviceColumn, kLinkRole, byLink ? *port : 0);
     }
     for (const std::string &refused : refusedDevices(m_present, links))
         refusals << permissionHintFor(qs(refused));
     // Links whose device is not in the list: unplugged, or not a serial port the system lists.
     for (const PortLinkEntry &link : links) {
-        const bool listed = std::any_of(m_present.begin(), m_present.end(), [&](const SerialDeviceEntry &d) {
-            return mappedPort(d, links) == link.port;
-        });
+        const bool listed = std::any_of(m_present.begin(), m_present.end(),
+                                        [&](const SerialDeviceEntry &d) { return mappedPort(d, links) == link.port; });
         if (listed)
             continue;
-        auto *row = new QTreeWidgetItem(devices, {link.resolved.empty() ? QString::fromUtf8(text::kDeviceAbsent) : qs(link.resolved),
-                                                  QStringLiteral("COM%1").arg(link.port)});
+        auto *row = new QTreeWidgetItem(devices,
+                                        {link.resolved.empty() ? QString::fromUtf8(text::kDeviceAbsent)
+                                                               : qs(link.resolved),
+                                         QStringLiteral("COM%1").arg(link.port)});
         row->setText(DescriptionColumn, qs(portToolTip(link.port, links, {})));
         row->setData(DeviceColumn, kDeviceRole, -1);
         row->setData(DeviceColumn, kLinkRole, link.port);

@@ -1,8 +1,8 @@
 #include "app/tools/port_tools.h"
 
-#include "app/window/frm_main.h"
 #include "app/tools/sensor_finder_dialog.h"
 #include "app/tools/tools_menu.h"
+#include "app/window/frm_main.h"
 #include "core/texts.h"
 #include "platform/console_output.h"
 #include "platform/port_names.h"
@@ -13,12 +13,14 @@ namespace co2 {
 
 PortTools::PortTools(frmMain &window, SerialFacility &port, SerialLink &link, const QString &programDir,
                      std::function<void()> stopCyclicRun, ToolsMenu &menu)
-    : m_window(window), m_port(port), m_link(link), m_programDir(programDir),
-      m_stopCyclicRun(std::move(stopCyclicRun)), m_watcher(programDir)
+    : m_window(window), m_port(port), m_link(link), m_programDir(programDir), m_stopCyclicRun(std::move(stopCyclicRun)),
+      m_watcher(programDir)
 {
     menu.addTool(QString::fromUtf8(text::kPortMapEntry), QKeySequence(Qt::CTRL | Qt::Key_P), [this] { openPortMap(); });
-    menu.addTool(QString::fromUtf8(text::kSensorFinderEntry), QKeySequence(Qt::CTRL | Qt::Key_F), [this] { openSensorFinder(); });
-    menu.addTool(QString::fromUtf8(text::kBusSurveyEntry), QKeySequence(Qt::CTRL | Qt::Key_B), [this] { openBusSurvey(); });
+    menu.addTool(QString::fromUtf8(text::kSensorFinderEntry), QKeySequence(Qt::CTRL | Qt::Key_F),
+                 [this] { openSensorFinder(); });
+    menu.addTool(QString::fromUtf8(text::kBusSurveyEntry), QKeySequence(Qt::CTRL | Qt::Key_B),
+                 [this] { openBusSurvey(); });
     connect(&m_watcher, &SerialDeviceWatcher::changed, this, &PortTools::refreshToolTips);
     refreshToolTips();
 }

@@ -42,7 +42,8 @@ void SensorFinder::sendProbe()
     }
     m_line.port->setInBufferCount(0);
     m_received.clear();
-    m_line.port->setOutput(QByteArray(reinterpret_cast<const char *>(probe.frame.data()), qsizetype(probe.frame.size())));
+    m_line.port->setOutput(
+        QByteArray(reinterpret_cast<const char *>(probe.frame.data()), qsizetype(probe.frame.size())));
     m_line.timeout.start(probe.timeoutMs);
 }
 
@@ -51,13 +52,11 @@ void SensorFinder::onReceived()
     if (!isRunning())
         return;
     switch (m_line.port->CommEvent()) {
-    case ReceiveEvent:
-        break;
+    case ReceiveEvent: break;
     case DeviceLostEvent:
         finish(Outcome::PortLost); // the port is closed
         return;
-    default:
-        return; // a line error: replies at a rate the sensor does not use arrive garbled
+    default: return; // a line error: replies at a rate the sensor does not use arrive garbled
     }
     m_received += m_line.port->Input();
     const auto bytes = std::span(reinterpret_cast<const std::uint8_t *>(m_received.constData()),

@@ -1,7 +1,7 @@
 #include "app/tools/sensor_finder_dialog.h"
 
-#include "app/window/frm_main.h"
 #include "app/operations/serial_link.h"
+#include "app/window/frm_main.h"
 #include "core/convert.h"
 #include "core/port_map.h"
 #include "core/texts.h"
@@ -63,8 +63,8 @@ QSpinBox *addressBox(QWidget *parent, int value)
 
 SensorFinderDialog::SensorFinderDialog(frmMain &window, SerialLink &link, SerialFacility &mainPort,
                                        const QString &programDir)
-    : QDialog(&window), m_window(window), m_link(link), m_programDir(programDir),
-      m_portNumber(mainPort.CommPort()), m_finder(facilityFor(mainPort.CommPort(), programDir))
+    : QDialog(&window), m_window(window), m_link(link), m_programDir(programDir), m_portNumber(mainPort.CommPort()),
+      m_finder(facilityFor(mainPort.CommPort(), programDir))
 {
     setObjectName(QStringLiteral("SensorFinderDialog"));
     setWindowTitle(QString::fromUtf8(text::kSensorFinderTitle));
@@ -77,7 +77,9 @@ SensorFinderDialog::SensorFinderDialog(frmMain &window, SerialLink &link, Serial
                           .arg(QString::fromStdString(
                               portToolTip(m_portNumber, links, builtInSerialDevice(m_portNumber).toStdString()))),
                       this);
-    otherRates = new QCheckBox(QString::fromUtf8(text::kOtherRates).arg(rateListText({1200, 2400, 38400, 57600, 115200})), this);
+    otherRates
+        = new QCheckBox(QString::fromUtf8(text::kOtherRates).arg(rateListText({1200, 2400, 38400, 57600, 115200})),
+                        this);
     firstAddress = addressBox(this, kLowestAddress);
     lastAddress = addressBox(this, kHighestAddress);
     note = new QLabel(this);
@@ -211,15 +213,9 @@ void SensorFinderDialog::showOutcome(SensorFinder::Outcome outcome, SensorFindin
             result->setText(result->text() + QString::fromUtf8(text::kRateNotListed));
         progress->setValue(progress->value() + 1);
         break;
-    case SensorFinder::Outcome::NotFound:
-        result->setText(QString::fromUtf8(text::kSensorNotFound));
-        break;
-    case SensorFinder::Outcome::Cancelled:
-        result->setText(QString::fromUtf8(text::kSearchCancelled));
-        break;
-    case SensorFinder::Outcome::PortLost:
-        result->setText(QString::fromUtf8(text::kSearchPortLost));
-        break;
+    case SensorFinder::Outcome::NotFound: result->setText(QString::fromUtf8(text::kSensorNotFound)); break;
+    case SensorFinder::Outcome::Cancelled: result->setText(QString::fromUtf8(text::kSearchCancelled)); break;
+    case SensorFinder::Outcome::PortLost: result->setText(QString::fromUtf8(text::kSearchPortLost)); break;
     }
 }
 

@@ -22,8 +22,8 @@ LocalDateTime localDateTime(WallTime wall)
     const QDateTime local = QDateTime::fromMSecsSinceEpoch(ms).toLocalTime();
     const QDate date = local.date();
     const QTime time = local.time();
-    return {date.year(), date.month(), date.day(), time.hour(), time.minute(), time.second(), time.msec(),
-            local.offsetFromUtc() / 60};
+    return {date.year(),   date.month(),  date.day(),  time.hour(),
+            time.minute(), time.second(), time.msec(), local.offsetFromUtc() / 60};
 }
 
 std::string valueText(const Exchange &exchange)
@@ -120,7 +120,8 @@ void SessionLog::stop()
     const QString reason = close();
     emit activeChanged(false);
     if (!reason.isEmpty())
-        m_boxes.showWithoutWaiting(QString::fromUtf8(text::kLogNotSynced).arg(QDir::toNativeSeparators(m_path), reason));
+        m_boxes.showWithoutWaiting(
+            QString::fromUtf8(text::kLogNotSynced).arg(QDir::toNativeSeparators(m_path), reason));
 }
 
 QString SessionLog::close()
@@ -196,7 +197,8 @@ void SessionLog::fail(const QString &message)
     close();
     if (wasActive)
         emit activeChanged(false);
-    QMetaObject::invokeMethod(this, [this, message] { m_boxes.showWithoutWaiting(message); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, message] { m_boxes.showWithoutWaiting(message); }, Qt::QueuedConnection);
 }
 
 } // namespace co2

@@ -11,9 +11,9 @@
 #include <QFile>
 #include <QObject>
 
-#include <optional>
 #include <QString>
 #include <QTimer>
+#include <optional>
 
 #include <functional>
 #include <memory>

@@ -87,12 +87,8 @@ bool saveSurveyRecord(const QString &path, const SurveyRecord &record)
     QJsonArray rows;
     for (const SurveyRow &row : record.rows)
         rows.append(rowObject(row));
-    const QJsonObject survey{{"site", record.site},
-                             {"technician", record.technician},
-                             {"port", record.port},
-                             {"baud", record.baud},
-                             {"date", record.date.toString(Qt::ISODate)},
-                             {"rows", rows}};
+    const QJsonObject survey{{"site", record.site}, {"technician", record.technician},           {"port", record.port},
+                             {"baud", record.baud}, {"date", record.date.toString(Qt::ISODate)}, {"rows", rows}};
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
@@ -109,8 +105,12 @@ std::optional<SurveyRecord> loadSurveyRecord(const QString &path)
     if (!document.isObject() || !document.object()["rows"].isArray())
         return std::nullopt;
     const QJsonObject survey = document.object();
-    SurveyRecord record{survey["site"].toString(), survey["technician"].toString(), survey["port"].toInt(),
-                        survey["baud"].toInt(), QDateTime::fromString(survey["date"].toString(), Qt::ISODate), {}};
+    SurveyRecord record{survey["site"].toString(),
+                        survey["technician"].toString(),
+                        survey["port"].toInt(),
+                        survey["baud"].toInt(),
+                        QDateTime::fromString(survey["date"].toString(), Qt::ISODate),
+                        {}};
     for (const QJsonValue &value : survey["rows"].toArray()) {
         const auto row = rowFrom(value.toObject());
         if (!row)

@@ -7,7 +7,7 @@
 
 namespace co2 {
 
-template <class Control>
+template<class Control>
 class ControlArray {
 public:
     void add(int index, Control *control) { m_elements[index] = control; }

@@ -34,7 +34,7 @@ struct Place {
     const char *caption = "";
 };
 
-template <class Control, class... Arguments>
+template<class Control, class... Arguments>
 Control *place(QWidget *parent, const Place &at, const Arguments &...arguments)
 {
     auto *control = new Control(parent, arguments...);
@@ -67,7 +67,7 @@ void layOutWithoutShaping(QWidget *box)
     box->setFont(font);
 }
 
-template <class Frame = QGroupBox>
+template<class Frame = QGroupBox>
 Frame *frame(QWidget *parent, const Place &at)
 {
     auto *box = place<Frame>(parent, at);
@@ -84,7 +84,7 @@ QWidget *panel(QWidget *parent, const Place &at)
     return area;
 }
 
-template <class Label = QLabel>
+template<class Label = QLabel>
 Label *label(QWidget *parent, const Place &at)
 {
     auto *control = place<Label>(parent, at);
@@ -178,7 +178,8 @@ QFont typeface(const QString &family, qreal pointSize, bool bold = false)
 QFont windowFont()
 {
     QFont font;
-    font.setFamilies({fromText(text::kWindowFontFamily), QStringLiteral("SimSun"), QStringLiteral("WenQuanYi Micro Hei")});
+    font.setFamilies(
+        {fromText(text::kWindowFontFamily), QStringLiteral("SimSun"), QStringLiteral("WenQuanYi Micro Hei")});
     font.setPointSize(9);
     return font;
 }
@@ -255,7 +256,8 @@ frmMain::frmMain(QWidget *parent) : QWidget(parent)
     Combo1 = pickList(Frame5, {"Combo1", 720, 240, 1095, 300, "COM4"}, portNames(), text::kPortLabel);
     Label5.add(2, label(Frame5, {"Label5_2", 2040, 240, 615, 255, text::kRateLabel}));
     Combo2 = pickList(Frame5, {"Combo2", 2640, 240, 1095, 300, "19200"},
-                      {QStringLiteral("4800"), QStringLiteral("9600"), QStringLiteral("14400"), QStringLiteral("19200")},
+                      {QStringLiteral("4800"), QStringLiteral("9600"), QStringLiteral("14400"),
+                       QStringLiteral("19200")},
                       text::kRateLabel);
     cmdCom = button(Frame5, {"cmdCom", 4080, 240, 1095, 495, text::kSaveSettingsButton});
 
@@ -359,32 +361,44 @@ void frmMain::bringToFront(QLabel *lamp)
     m_frontLamp = lamp;
 }
 
-QLabel *frmMain::frontLamp() const { return m_frontLamp; }
+QLabel *frmMain::frontLamp() const
+{
+    return m_frontLamp;
+}
 
 void frmMain::showLamp(Lamp lamp)
 {
     switch (lamp) {
-    case Lamp::NotConnected:
-        bringToFront(imgNotConnected);
-        break;
-    case Lamp::Sending:
-        bringToFront(ImgYellow);
-        break;
-    case Lamp::Connected:
-        bringToFront(imgConnected);
-        break;
+    case Lamp::NotConnected: bringToFront(imgNotConnected); break;
+    case Lamp::Sending: bringToFront(ImgYellow); break;
+    case Lamp::Connected: bringToFront(imgConnected); break;
     }
 }
 
-void frmMain::setSendText(const QString &echo) { txtCommand->setText(echo); }
+void frmMain::setSendText(const QString &echo)
+{
+    txtCommand->setText(echo);
+}
 
-void frmMain::setEventCount(std::int32_t count) { lblErrCounter->setText(QString::number(count)); }
+void frmMain::setEventCount(std::int32_t count)
+{
+    lblErrCounter->setText(QString::number(count));
+}
 
-void frmMain::awaitReply(std::chrono::microseconds earliest) { m_pacer->awaitChange(earliest); }
+void frmMain::awaitReply(std::chrono::microseconds earliest)
+{
+    m_pacer->awaitChange(earliest);
+}
 
-void frmMain::replyShown() { m_pacer->changeMade(); }
+void frmMain::replyShown()
+{
+    m_pacer->changeMade();
+}
 
-void frmMain::setReceiveText(const QString &text) { txtState->replaceText(text); }
+void frmMain::setReceiveText(const QString &text)
+{
+    txtState->replaceText(text);
+}
 
 void frmMain::showEvent(QShowEvent *event)
 {

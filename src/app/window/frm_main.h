@@ -3,9 +3,9 @@
 // at 96 dpi), the three stacked lamps, the timer and the state variables. It holds no behaviour;
 // the handlers are connected by Co2Tool.
 
-#include "app/window/control_array.h"
 #include "app/link/state.h"
 #include "app/link/transaction_view.h"
+#include "app/window/control_array.h"
 #include "core/texts.h"
 #include "widgets/interval_timer.h"
 #include "widgets/receive_box.h"
@@ -26,7 +26,10 @@ class PaintPacer;
 
 inline const QString kWindowCaption = QString::fromUtf8(text::kWindowCaption);
 
-constexpr int twips(int t) { return t / 15; }
+constexpr int twips(int t)
+{
+    return t / 15;
+}
 
 class frmMain final : public QWidget, public TransactionView {
     Q_OBJECT
@@ -66,7 +69,7 @@ public:
     // "观察窗"
     QWidget *PictureShow;
     ControlArray<QLineEdit> txtValue; // 0..3
-    ControlArray<QLabel> lblDanWei;   // 0, 1, 2, 4, 5, 7
+    ControlArray<QLabel> lblDanWei; // 0, 1, 2, 4, 5, 7
 
     // "运行状态指示"
     QWidget *Picture2;
@@ -75,11 +78,11 @@ public:
     QWidget *Line1;
 
     // "参数"
-    ControlArray<QLabel> lblsetValue;     // 0..2
-    ControlArray<QLineEdit> txtsetValue;  // 0..2
-    ControlArray<QPushButton> cmdREADS;   // 0..2
-    ControlArray<QPushButton> cmdSet;     // 0..2
-    ControlArray<QLabel> Label2;          // 0, 1, 3, 7, 13
+    ControlArray<QLabel> lblsetValue; // 0..2
+    ControlArray<QLineEdit> txtsetValue; // 0..2
+    ControlArray<QPushButton> cmdREADS; // 0..2
+    ControlArray<QPushButton> cmdSet; // 0..2
+    ControlArray<QLabel> Label2; // 0, 1, 3, 7, 13
 
     // "设备地址修改操作"
     ControlArray<QLineEdit> txtSetID; // 0, 1
