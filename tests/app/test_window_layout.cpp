@@ -21,6 +21,7 @@
 
 using namespace co2;
 using co2::test::drawnAlone;
+using co2::test::GroupBoxDrawings;
 using co2::test::onScreen;
 using co2::test::PanelDrawings;
 
@@ -58,18 +59,6 @@ QList<int> indicesOf(const ControlArray<Control> &array)
             indices.append(index);
     return indices;
 }
-
-// Counts the group boxes the style draws.
-struct GroupBoxDrawings : QProxyStyle {
-    int drawn = 0;
-    void drawComplexControl(ComplexControl control, const QStyleOptionComplex *option, QPainter *painter,
-                            const QWidget *widget) const override
-    {
-        if (control == CC_GroupBox)
-            ++const_cast<GroupBoxDrawings *>(this)->drawn;
-        QProxyStyle::drawComplexControl(control, option, painter, widget);
-    }
-};
 
 } // namespace
 

@@ -2,12 +2,37 @@
 // What a control looks like, drawn alone or as the screen shows it, for the tests of controls that
 // must look exactly as Qt's own.
 
+#include <QEvent>
 #include <QImage>
+#include <QMap>
 #include <QProxyStyle>
 #include <QScreen>
 #include <QWidget>
 
 namespace co2::test {
+
+// Counts the group boxes the style draws.
+struct GroupBoxDrawings : QProxyStyle {
+    int drawn = 0;
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex *option, QPainter *painter,
+                            const QWidget *widget) const override
+    {
+        if (control == CC_GroupBox)
+            ++const_cast<GroupBoxDrawings *>(this)->drawn;
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
+    }
+};
+
+// Counts the paint events of the widgets it filters.
+struct PaintCounter : QObject {
+    QMap<QObject *, int> paints;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints[watched];
+        return false;
+    }
+};
 
 // Counts the text box panels the style draws.
 struct PanelDrawings : QProxyStyle {

@@ -8,18 +8,9 @@
 using namespace co2;
 using co2::test::drawnAlone;
 using co2::test::onScreen;
+using co2::test::PaintCounter;
 
 namespace {
-
-struct PaintCounter : QObject {
-    QMap<QObject *, int> paints;
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints[watched];
-        return false;
-    }
-};
 
 QFont largerFont(const QWidget *control)
 {

@@ -8,18 +8,9 @@
 
 using namespace co2;
 using co2::test::onScreen;
+using co2::test::PaintCounter;
 
 namespace {
-
-struct PaintCounter : QObject {
-    QMap<QObject *, int> paints;
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints[watched];
-        return false;
-    }
-};
 
 // Three lamps stacked in a box as the window stacks them (the red one a pixel narrower), and
 // beside them the same stack of plain labels showing the lamps' pictures.

@@ -11,20 +11,9 @@
 
 using namespace co2;
 using co2::test::drawnAlone;
+using co2::test::GroupBoxDrawings;
 
 namespace {
-
-// Counts the group boxes the style draws.
-struct GroupBoxDrawings : QProxyStyle {
-    int drawn = 0;
-    void drawComplexControl(ComplexControl control, const QStyleOptionComplex *option, QPainter *painter,
-                            const QWidget *widget) const override
-    {
-        if (control == CC_GroupBox)
-            ++const_cast<GroupBoxDrawings *>(this)->drawn;
-        QProxyStyle::drawComplexControl(control, option, painter, widget);
-    }
-};
 
 // A still frame and a plain group box alike beside it, in a shown window, both drawn by a style
 // that counts them.
