@@ -1,6 +1,7 @@
 #pragma once
 // Shows the core's texts and bytes in Qt Test's comparisons and reads hex from test tables.
 
+#include "core/frame.h"
 #include "core/request.h"
 
 #include <QByteArray>
@@ -26,6 +27,16 @@ inline std::vector<std::uint8_t> bytesFromHex(const QString &hex)
 {
     const QByteArray raw = QByteArray::fromHex(hex.toLatin1());
     return {raw.begin(), raw.end()};
+}
+
+// "02 03 04" with its CRC-16/MODBUS appended, low-order byte first.
+inline std::vector<std::uint8_t> framed(const QString &hex)
+{
+    std::vector<std::uint8_t> bytes = bytesFromHex(hex);
+    const std::uint16_t crc = co2::crc16Modbus(bytes);
+    bytes.push_back(static_cast<std::uint8_t>(crc & 0xFF));
+    bytes.push_back(static_cast<std::uint8_t>(crc >> 8));
+    return bytes;
 }
 
 // The bytes as "02 03 04".

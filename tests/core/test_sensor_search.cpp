@@ -7,16 +7,6 @@ using namespace co2;
 
 namespace {
 
-// The bytes with their CRC-16/MODBUS appended, low-order byte first.
-std::vector<std::uint8_t> framed(const QString &hex)
-{
-    std::vector<std::uint8_t> bytes = bytesFromHex(hex);
-    const std::uint16_t crc = crc16Modbus(bytes);
-    bytes.push_back(static_cast<std::uint8_t>(crc & 0xFF));
-    bytes.push_back(static_cast<std::uint8_t>(crc >> 8));
-    return bytes;
-}
-
 QString framedHex(const QString &hex)
 {
     return hexOf(framed(hex));

@@ -10,15 +10,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-std::vector<std::uint8_t> framed(const QString &hex)
-{
-    std::vector<std::uint8_t> bytes = bytesFromHex(hex);
-    const std::uint16_t crc = crc16Modbus(bytes);
-    bytes.push_back(static_cast<std::uint8_t>(crc & 0xFF));
-    bytes.push_back(static_cast<std::uint8_t>(crc >> 8));
-    return bytes;
-}
-
 SurveyProbe probeOf(SurveyRead read)
 {
     SurveySettings settings;
