@@ -100,6 +100,13 @@ QString milliseconds(std::chrono::microseconds time)
     return QString::number(static_cast<double>(time.count()) / 1000.0, 'f', 1);
 }
 
+// A figure at least as wide as its longest text, with its frame.
+void fitLongest(QLabel *figure, const QString &longest)
+{
+    const QFontMetrics metrics = figure->fontMetrics();
+    figure->setMinimumWidth(metrics.horizontalAdvance(longest) + 2 * figure->frameWidth() + metrics.averageCharWidth());
+}
+
 QLabel *figure(QGridLayout *grid, int row, int column, const QString &caption)
 {
     grid->addWidget(new QLabel(caption), row, column);
@@ -173,6 +180,12 @@ TrendWindow::TrendWindow(ExchangeHistory &history, MessageBoxes &boxes, const QW
     slope = figure(statisticsGrid, 4, 0, QString::fromUtf8(text::kSlopeFigure));
     stabilityState = figure(statisticsGrid, 5, 0, QString::fromUtf8(text::kStabilityFigure));
     stabilityBasis = figure(statisticsGrid, 6, 0, QString::fromUtf8(text::kStabilityBasisFigure));
+    // Room for the verdict's figures at their longest, so that the window is made wide enough
+    // never to cut them.
+    fitLongest(stabilityBasis,
+               QString::fromUtf8(text::kStabilityBasis)
+                   .arg(QString::fromUtf8(text::kHoursMinutes).arg(99).arg(59), QStringLiteral("9999 ppm"),
+                        QStringLiteral("-9999.99 ppm/min")));
     const StabilityLimits defaults;
     spreadLimit = new QDoubleSpinBox;
     spreadLimit->setRange(0.1, 10000);
@@ -210,6 +223,7 @@ TrendWindow::TrendWindow(ExchangeHistory &history, MessageBoxes &boxes, const QW
                                                                   QString::fromUtf8(text::kUnansweredFigure));
     lateReplies = figure(linkGrid, row++, 0, QString::fromUtf8(text::kLateFigure));
     responseTimes = figure(linkGrid, row++, 0, QString::fromUtf8(text::kResponseTimeFigure));
+    fitLongest(responseTimes, QStringLiteral("9999.9 / 9999.9 / 9999.9 / 9999.9"));
     responseTimes->setToolTip(QString::fromUtf8(text::kResponseTimeTip));
 
     auto *figures = new QHBoxLayout;
