@@ -13,5 +13,7 @@ namespace co2 {
 std::string surveyCsvHeader();
 // deviceText: the row's device text as the caller's code page decodes it (empty when none).
 std::string surveyCsvRow(const SurveyRow &row, std::string_view deviceText);
+// The row's error rate in %, one decimal; empty where nothing answered (no device, no rate).
+std::string errorRateCell(const SurveyRow &row);
 
 } // namespace co2

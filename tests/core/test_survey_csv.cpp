@@ -57,6 +57,8 @@ private slots:
     {
         SurveyRow row;
         row.address = 200;
+        row.probes = 3; // all three unanswered: no device, so no error rate either
+        row.failedProbes = 3;
         QCOMPARE(qs(surveyCsvRow(row, "")), "200," + QString::fromUtf8(text::kSilentAddress) + ",,,,,\r\n");
     }
 };

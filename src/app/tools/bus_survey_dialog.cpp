@@ -248,6 +248,10 @@ void BusSurveyDialog::startSurvey()
     progress->setRange(0, int(std::get<SurveyPlan>(plan).size()));
     progress->setValue(0);
     comparison->clear();
+    // Only the request that reads them fills the reading and the device text.
+    const auto chosen = static_cast<SurveyRead>(read->currentData().toInt());
+    table->setColumnHidden(2, chosen != SurveyRead::Measurement);
+    table->setColumnHidden(3, chosen != SurveyRead::DeviceText);
     if (!m_survey.start(std::get<SurveyPlan>(plan))) {
         const QString device = serialDeviceFor(m_portNumber, m_programDir);
         const QString hint = permissionHintFor(device);
@@ -311,8 +315,7 @@ void BusSurveyDialog::fillTable()
                                 deviceTextOf(row),
                                 millisecondsCell(row.medianResponse),
                                 millisecondsCell(row.worstResponse),
-                                row.probes == 0 ? QString()
-                                                : QString::fromStdString(formatFixed(100.0 * row.errorRate(), 1))};
+                                QString::fromStdString(errorRateCell(row))};
         for (int column = 0; column < cells.size(); ++column)
             table->setItem(line, column, new QTableWidgetItem(cells[column]));
     }
