@@ -365,6 +365,8 @@ inline constexpr char kErrorTooManyOpen[] = "打开的文件太多";
 inline constexpr char kErrorFileTooLarge[] = "文件超出了允许的大小";
 inline constexpr char kSystemTextOpen[] = "（";
 inline constexpr char kSystemTextClose[] = "）";
+// Reports and certificates. %1 the file, %2 the reason.
+inline constexpr char kReportWriteFailed[] = "无法写入文件 %1：%2";
 // The family of the window's font, by its Chinese name (SimSun where that is not known).
 inline constexpr char kWindowFontFamily[] = "宋体";
 
