@@ -30,7 +30,7 @@ Co2Tool::Co2Tool(SerialFacility &port, MessageBoxes &boxes, QString programDir, 
       m_deviceInfo(std::make_unique<DeviceInfoHandler>(*m_window, *m_transactions, boxes)),
       m_toolsMenu(new ToolsMenu(*m_window)),
       m_portTools(std::make_unique<PortTools>(
-          *m_window, port, *m_link, m_link->programDir(), [this] { m_cyclic->cmdStopOnceClick(); }, *m_toolsMenu)),
+          *m_window, *m_link, boxes, m_link->programDir(), [this] { m_cyclic->cmdStopOnceClick(); }, *m_toolsMenu)),
       m_monitor(std::make_unique<ExchangeMonitor>([&port] { return port.bufferedInput(); })),
       m_exchangeTools(
           std::make_unique<ExchangeTools>(*m_window, *m_toolsMenu, *m_monitor, boxes, std::move(makeTrendWindow)))

@@ -1,6 +1,7 @@
 #include "app/tools/sensor_finder.h"
 
 #include "core/line_settings.h"
+#include "core/request.h"
 #include "platform/serial_facility.h"
 
 #include <span>
@@ -42,9 +43,23 @@ void SensorFinder::sendProbe()
     }
     m_line.port->setInBufferCount(0);
     m_received.clear();
+    m_exchange = Exchange{};
+    m_exchange.kind = probe.kind == ProbeKind::AddressRead ? AddressRequest : MeasurementQuery;
+    m_exchange.request = probe.frame;
+    m_exchange.sentAt = std::chrono::steady_clock::now();
+    m_exchange.sentWall = std::chrono::system_clock::now();
     m_line.port->setOutput(
         QByteArray(reinterpret_cast<const char *>(probe.frame.data()), qsizetype(probe.frame.size())));
     m_line.timeout.start(probe.timeoutMs);
+    emit trying(probe, int(m_index));
+}
+
+void SensorFinder::reportProbe()
+{
+    m_exchange.reply.assign(m_received.begin(), m_received.end());
+    m_exchange.verdict = m_exchange.reply.empty() ? Verdict::unanswered
+                                                  : judgeReply(m_exchange.request, m_exchange.reply);
+    emit probed(m_exchange);
 }
 
 void SensorFinder::onReceived()
@@ -61,14 +76,17 @@ void SensorFinder::onReceived()
     m_received += m_line.port->Input();
     const auto bytes = std::span(reinterpret_cast<const std::uint8_t *>(m_received.constData()),
                                  static_cast<std::size_t>(m_received.size()));
-    if (const auto finding = recogniseReply(m_plan->probe(m_index), bytes))
+    if (const auto finding = recogniseReply(m_plan->probe(m_index), bytes)) {
+        m_exchange.responseTime = std::chrono::steady_clock::now() - m_exchange.sentAt;
         finish(Outcome::Found, *finding);
+    }
 }
 
 void SensorFinder::onTimeout()
 {
     if (!isRunning())
         return;
+    reportProbe();
     ++m_index;
     emit progressed(int(m_index), int(m_plan->size()));
     if (m_index == m_plan->size()) {
@@ -80,6 +98,8 @@ void SensorFinder::onTimeout()
 
 void SensorFinder::finish(Outcome outcome, SensorFinding finding)
 {
+    if (outcome != Outcome::NotFound) // a probe still on the line: not yet reported
+        reportProbe();
     m_line.timeout.stop();
     m_line.port->setPortOpen(false);
     m_plan.reset();

@@ -4,6 +4,7 @@
 // The facility is open only while the search runs.
 
 #include "app/tools/probe_line.h"
+#include "core/exchange_observer.h"
 #include "core/sensor_search.h"
 
 #include <QByteArray>
@@ -32,7 +33,12 @@ public:
     bool isRunning() const { return m_plan.has_value(); }
 
 signals:
+    // A probe went on the line: the probeNumber-th (from 0) of the plan.
+    void trying(const co2::Probe &probe, int probeNumber);
     void progressed(int probesDone, int probesTotal);
+    // A probe ended (answered, timed out or cancelled) with what came for it, judged as the
+    // window's exchanges are: for the session log.
+    void probed(const co2::Exchange &exchange);
     void finished(co2::SensorFinder::Outcome outcome, co2::SensorFinding finding);
 
 private:
@@ -40,12 +46,15 @@ private:
     void onReceived();
     void onTimeout();
     void finish(Outcome outcome, SensorFinding finding = {});
+    // The probe on the line, with what came for it, as an exchange.
+    void reportProbe();
 
     ProbeLine m_line;
     std::optional<SearchPlan> m_plan;
     std::size_t m_index = 0;
     std::int32_t m_baud = 0;
     QByteArray m_received;
+    Exchange m_exchange; // the probe on the line
 };
 
 } // namespace co2
