@@ -10,8 +10,10 @@
 #include "app/tools/exchange_monitor.h"
 #include "app/tools/exchange_tools.h"
 #include "app/tools/port_tools.h"
+#include "app/tools/session_log.h"
 #include "app/tools/tools_menu.h"
 #include "app/window/frm_main.h"
+#include "core/texts.h"
 #include "platform/serial_facility.h"
 
 #include <QComboBox>
@@ -36,6 +38,9 @@ Co2Tool::Co2Tool(SerialFacility &port, MessageBoxes &boxes, QString programDir, 
           std::make_unique<ExchangeTools>(*m_window, *m_toolsMenu, *m_monitor, boxes, std::move(makeTrendWindow)))
 {
     m_transactions->addListener(*m_monitor);
+    QObject::connect(m_portTools.get(), &PortTools::finderProbed, m_window.get(), [this](const Exchange &probe) {
+        m_exchangeTools->sessionLog().writeToolRow(probe, text::kFinderRowMark);
+    });
     // The serial link's controls and the port's events; the operations' handlers wired theirs.
     // The port list's Click is a user's choice of an entry; start-up runs the same handler itself
     // when it selects one.

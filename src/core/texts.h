@@ -267,11 +267,22 @@ inline constexpr char kStartLogTitle[] = "开始记录";
 // The suggested file name, as a QDateTime format: the quoted parts are taken as they are.
 inline constexpr char kLogFileName[] = "'记录-'yyyyMMdd-hhmmss'.csv'";
 inline constexpr char kCsvFilter[] = "CSV 文件 (*.csv)";
+// How a long log is split into files: the tools menu's submenu and its choices (%1 the size in MB).
+inline constexpr char kLogRotationMenu[] = "记录分文件";
+inline constexpr char kLogRotationNone[] = "不分文件";
+inline constexpr char kLogRotationDaily[] = "每天一个新文件";
+inline constexpr char kLogRotationSize[] = "每 %1 MB 一个新文件";
 inline constexpr char kCannotOpenLog[] = "无法打开记录文件“%1”：%2。本次不记录。";
 inline constexpr char kCannotWriteLog[] = "写入记录文件“%1”失败：%2。记录已停止，已写入的行保留在文件中。";
 
 // The session log's CSV: its header, the request kinds, the verdicts and the exception's value.
 inline constexpr char kSessionLogHeader[] = "时间,毫秒,请求类型,请求,回复,判定,响应时间(ms),值";
+// The context row's keys (port, rate, address), and the mark of the rows the sensor finder wrote
+// before their request kind.
+inline constexpr char kLogPortKey[] = "端口";
+inline constexpr char kLogRateKey[] = "波特率";
+inline constexpr char kLogAddressKey[] = "地址";
+inline constexpr char kFinderRowMark[] = "查找传感器/";
 inline constexpr char kMeasurementRequest[] = "测量";
 inline constexpr char kParameterReadRequest[] = "读参数";
 inline constexpr char kParameterWriteRequest[] = "写参数";

@@ -4,6 +4,7 @@
 
 #include "app/tools/port_tools.h"
 #include "app/tools/sensor_finder_dialog.h"
+#include "app/tools/session_log.h"
 #include "pseudo_terminal.h"
 #include "tool_fixture.h"
 #include "virtual_sensor_process.h"
@@ -13,6 +14,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -184,6 +186,9 @@ private slots:
         SensorFinderDialog *dialog = openFinderOnASilentLine(tool, line);
         QVERIFY2(dialog, qPrintable(line.errorText()));
         setRange(*dialog, 3, 6);
+        SessionLog &log = tool.co2Tool().exchangeTools().sessionLog();
+        const QString logPath = tool.programDir() + QStringLiteral("/log.csv");
+        QVERIFY(log.start(logPath));
         tool.click(dialog->startButton);
 
         // 4 address reads, addresses 3 to 6 at 4800, then 3, 4 and 5 at 9600.
@@ -201,6 +206,22 @@ private slots:
         QCOMPARE(seen.count(query), 2); // at 4800, unanswered, and at 9600
         QCOMPARE(dialog->progress->value(), 11);
         dialog->close();
+
+        // Every probe is a row of the log while it is on, marked as the finder's.
+        log.stop();
+        QFile file(logPath);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QStringList rows;
+        for (const QString &line : QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"))) {
+            if (line.contains(QStringLiteral("查找传感器/")))
+                rows << line.section(QLatin1Char(','), 2, 5);
+        }
+        QCOMPARE(rows.size(), 11);
+        QCOMPARE(rows.count(QStringLiteral("查找传感器/读地址,FA 25 02 00 00 01 99 FE,,无回复")), 4);
+        QCOMPARE(rows.first(), QStringLiteral("查找传感器/读地址,FA 25 02 00 00 01 99 FE,,无回复"));
+        QCOMPARE(rows.last(),
+                 QStringLiteral("查找传感器/测量,%1,%2,有效")
+                     .arg(echoOf(query).trimmed(), echoOf(withCrc(wire("05 03 02 01 90"))).trimmed()));
     }
 
     void noSensorEndsAfterTheStatedWorstCase()
