@@ -190,7 +190,7 @@ inline constexpr char kRateNotListed[] = "。该波特率不在“波特率”�
 inline constexpr char kSensorNotFound[] = "未找到传感器";
 // After kSensorNotFound: what to check before the next search.
 inline constexpr char kSensorNotFoundHint[]
-    = "。请检查：接线及 A/B 极性（可对调 A、B 再试）；总线两端的 120 Ω 终端电阻；传感器是否用其他波特率"
+    = "。请检查：接线及 A/B 极性（可对调 A、B 再试）；总线两端的 120 欧终端电阻；传感器是否用其他波特率"
       "（勾选“同时尝试…波特”）；传感器地址是否在另一地址范围。";
 inline constexpr char kSearchCancelled[] = "已取消查找";
 inline constexpr char kSearchPortLost[] = "串口已断开，查找中止";

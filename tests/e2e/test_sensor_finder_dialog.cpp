@@ -58,7 +58,7 @@ void setRange(SensorFinderDialog &dialog, int first, int last)
 }
 
 const QString kNotFound = QStringLiteral(
-    "未找到传感器。请检查：接线及 A/B 极性（可对调 A、B 再试）；总线两端的 120 Ω 终端电阻；传感器是否用其他波特率"
+    "未找到传感器。请检查：接线及 A/B 极性（可对调 A、B 再试）；总线两端的 120 欧终端电阻；传感器是否用其他波特率"
     "（勾选“同时尝试…波特”）；传感器地址是否在另一地址范围。");
 
 // build/screenshots/sensorFinder-<what>.png, -200 at 200 %.

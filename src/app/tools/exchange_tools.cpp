@@ -35,7 +35,7 @@ ExchangeTools::ExchangeTools(frmMain &window, ToolsMenu &menu, ExchangeMonitor &
             [this](bool active) { m_logEntry->setText(active ? kStopLog : kStartLog); });
     m_log->setContextSource([&window] {
         return SessionContext{{},
-                              "COM" + std::to_string(window.state.CommNum),
+                              window.state.CommNum > 0 ? "COM" + std::to_string(window.state.CommNum) : std::string(),
                               window.state.CommRate,
                               window.txtStationID->text().toInt()};
     });
