@@ -779,6 +779,37 @@ private slots:
         QVERIFY(tool->boxes().shown.isEmpty());
     }
 
+    // Split daily: the first row of a new day starts the day's file, named with its date.
+    void splitDaily()
+    {
+        log().setSplit(SessionLog::Split::daily);
+        QVERIFY(log().start(logPath()));
+        measure(kReply);
+        measure();
+        // A probe of the finder's that went out after midnight.
+        Exchange probe;
+        probe.kind = AddressRequest;
+        probe.request = {0xFA, 0x25, 0x02, 0x00, 0x00, 0x01, 0x99, 0xFE};
+        probe.sentAt = std::chrono::steady_clock::now();
+        probe.sentWall = std::chrono::system_clock::now() + std::chrono::hours(24);
+        log().writeToolRow(probe, text::kFinderRowMark);
+        log().stop();
+
+        const QString tomorrow = QDate::currentDate().addDays(1).toString(QStringLiteral("yyyyMMdd"));
+        const QString next = files->filePath(QStringLiteral("记录-%1.csv").arg(tomorrow));
+        QCOMPARE(log().path(), next);
+        const QStringList first = allCsvLines(logPath());
+        QVERIFY(isContextRow(first.value(1)));
+        // The second measurement, still open, is written at the stop into the file then current.
+        QCOMPARE(column(first.mid(2), 2), (QStringList{"测量"}));
+        const QStringList second = allCsvLines(next);
+        QCOMPARE(second.value(0), QString::fromStdString(sessionLogHeader()).trimmed());
+        QVERIFY(isContextRow(second.value(1)));
+        QCOMPARE(column(second.mid(2), 2), (QStringList{"查找传感器/读地址", "测量"}));
+        QVERIFY(second.at(2).startsWith(QDate::currentDate().addDays(1).toString(Qt::ISODate)));
+        QVERIFY(tool->boxes().shown.isEmpty());
+    }
+
     // Nothing the tool did not write itself is written over: another file, a log another running
     // copy writes.
     void filesThatAreNotThisLogsAreKept_data()
