@@ -12,8 +12,10 @@
 #include "app/tools/exchange_monitor.h"
 #include "app/tools/exchange_tools.h"
 #include "app/tools/port_tools.h"
+#include "app/tools/session_log.h"
 #include "app/tools/tools_menu.h"
 #include "app/window/frm_main.h"
+#include "core/texts.h"
 #include "platform/serial_facility.h"
 
 #include <QComboBox>
@@ -33,12 +35,15 @@ Co2Tool::Co2Tool(SerialFacility &facility, MessageBoxes &boxes, QString programD
       m_deviceInfo(std::make_unique<DeviceInfoHandler>(*m_window, *m_transactions, boxes)),
       m_toolsMenu(new ToolsMenu(*m_window)),
       m_portTools(std::make_unique<PortTools>(
-          *m_window, *m_port, *m_link, m_link->programDir(), [this] { m_cyclic->cmdStopOnceClick(); }, *m_toolsMenu)),
+          *m_window, *m_link, boxes, m_link->programDir(), [this] { m_cyclic->cmdStopOnceClick(); }, *m_toolsMenu)),
       m_monitor(std::make_unique<ExchangeMonitor>([this] { return m_port->bufferedInput(); })),
       m_exchangeTools(
           std::make_unique<ExchangeTools>(*m_window, *m_toolsMenu, *m_monitor, boxes, std::move(makeTrendWindow)))
 {
     m_transactions->addListener(*m_monitor);
+    QObject::connect(m_portTools.get(), &PortTools::finderProbed, m_window.get(), [this](const Exchange &probe) {
+        m_exchangeTools->sessionLog().writeToolRow(probe, text::kFinderRowMark);
+    });
     // The serial link's controls and the port's events; the operations' handlers wired theirs.
     // The port list's Click is a user's choice of an entry; start-up runs the same handler itself
     // when it selects one.

@@ -71,9 +71,9 @@ QString addressList(const std::vector<DeviceChange> &changes, DeviceChangeKind k
 
 } // namespace
 
-BusSurveyDialog::BusSurveyDialog(frmMain &window, SerialLink &link, SerialFacility &mainPort, const QString &programDir)
-    : QDialog(&window), m_window(window), m_link(link), m_programDir(programDir), m_portNumber(mainPort.CommPort()),
-      m_survey(facilityFor(mainPort.CommPort(), programDir))
+BusSurveyDialog::BusSurveyDialog(frmMain &window, SerialLink &link, std::int16_t portNumber, const QString &programDir)
+    : QDialog(&window), m_window(window), m_link(link), m_programDir(programDir), m_portNumber(portNumber),
+      m_survey(facilityFor(portNumber, programDir))
 {
     setObjectName(QStringLiteral("BusSurveyDialog"));
     setWindowTitle(fromUtf8(text::kBusSurveyTitle));

@@ -39,10 +39,12 @@ void SensorFinder::sendProbe()
         m_line.setBaud(probe.baud);
     const std::int16_t kind = probe.kind == ProbeKind::AddressRead ? AddressRequest : MeasurementQuery;
     m_line.send({kind, probe.frame, probe.timeoutMs}, [this](const Exchange &exchange) { takeReply(exchange); });
+    emit trying(probe, int(m_index));
 }
 
 void SensorFinder::takeReply(const Exchange &exchange)
 {
+    emit probed(exchange);
     // Replies at a rate the sensor does not use arrive garbled: anything may come before the answer.
     if (const auto finding = recogniseReply(m_plan->probe(m_index), exchange.reply)) {
         finish(Outcome::Found, *finding);

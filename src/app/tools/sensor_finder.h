@@ -30,7 +30,12 @@ public:
     bool isRunning() const { return m_plan.has_value(); }
 
 signals:
+    // A probe went on the line: the probeNumber-th (from 0) of the plan.
+    void trying(const co2::Probe &probe, int probeNumber);
     void progressed(int probesDone, int probesTotal);
+    // A probe ended (answered or timed out; a cancelled one is not judged) with what came for it,
+    // judged as the window's exchanges are: for the session log.
+    void probed(const co2::Exchange &exchange);
     void finished(co2::SensorFinder::Outcome outcome, co2::SensorFinding finding);
 
 private:
