@@ -54,7 +54,6 @@ void BusSurvey::cancel()
 void BusSurvey::sendProbe()
 {
     const SurveyProbe probe = m_pass->probe(m_index);
-    emit progressed(m_done, m_total, probe.address);
     m_line.port->setInBufferCount(0);
     m_received.clear();
     m_responseTime.reset();
@@ -62,6 +61,9 @@ void BusSurvey::sendProbe()
         QByteArray(reinterpret_cast<const char *>(probe.frame.data()), qsizetype(probe.frame.size())));
     m_sentAt.start();
     m_line.timeout.start(probe.timeoutMs);
+    // Told once the probe is on its way: a window that repaints what it shows (a progress bar does
+    // at once) spends the probe's wait, not time between probes.
+    emit progressed(m_done, m_total, probe.address);
 }
 
 void BusSurvey::onReceived()
