@@ -17,8 +17,9 @@ inline constexpr int kFirstSurveyAddress = 1; // 0 is the broadcast, which no se
 inline constexpr int kLastSurveyAddress = 247;
 inline constexpr int kDefaultProbesPerAddress = 3;
 inline constexpr int kSecondPassProbes = 20;
-// What a probe takes beyond its time out at most: judging its reply and sending the next one.
-inline constexpr int kProbeTurnaroundMs = 1;
+// What a probe takes beyond its time out at most: judging its reply, sending the next one and the
+// time out's own lateness, which a busy machine stretches to 2 ms.
+inline constexpr int kProbeTurnaroundMs = 5;
 
 enum class SurveyRead { Measurement, Address, DeviceText };
 
