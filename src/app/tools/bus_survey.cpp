@@ -43,8 +43,10 @@ void BusSurvey::cancel()
 void BusSurvey::sendProbe()
 {
     const SurveyProbe probe = m_pass->probe(m_index);
-    emit progressed(m_done, m_total, probe.address);
     m_line.send({probe.kind, probe.frame, probe.timeoutMs}, [this](const Exchange &exchange) { takeProbe(exchange); });
+    // Told once the probe is on its way: a window that repaints what it shows (a progress bar does
+    // at once) spends the probe's wait, not time between probes.
+    emit progressed(m_done, m_total, probe.address);
 }
 
 void BusSurvey::takeProbe(const Exchange &exchange)
