@@ -36,6 +36,8 @@ private slots:
     void replies();
     void deviceTextIsPaddedOrCut();
     void measurementsMoveWithinTheirRanges();
+    void readingBetweenReplies_data();
+    void readingBetweenReplies();
 
     void scanner_data();
     void scanner();
@@ -143,6 +145,35 @@ void TestSensorDevice::measurementsMoveWithinTheirRanges()
     }
     QVERIFY2(highest - lowest > 50, "the concentration should wander like a room's");
     QCOMPARE(device.registerValue(4), std::uint16_t{10000}); // calibration does not drift
+}
+
+void TestSensorDevice::readingBetweenReplies_data()
+{
+    QTest::addColumn<bool>("newReadingEachReply");
+    QTest::newRow("by default it holds within a second") << false;
+    QTest::newRow("asked for, every reply has a new one") << true;
+}
+
+// The reading of successive measurement replies (no second passes), and that other reads leave it.
+void TestSensorDevice::readingBetweenReplies()
+{
+    QFETCH(bool, newReadingEachReply);
+    DeviceSettings settings = testSettings();
+    settings.newReadingEachReply = newReadingEachReply;
+    SensorDevice device(settings);
+    const auto reading = [&](const char *request) {
+        const Bytes reply = device.answer(framed(request));
+        return std::uint16_t(reply[3] << 8 | reply[4]);
+    };
+    std::uint16_t previous = reading("01 03 00 00 00 02");
+    for (int reply = 0; reply < 500; ++reply) {
+        const std::uint16_t now = reading("01 03 00 00 00 02");
+        QVERIFY2(now >= 400 && now <= 2000, qPrintable(QString::number(now)));
+        QCOMPARE(now != previous, newReadingEachReply);
+        previous = now;
+    }
+    reading("01 03 00 04 00 01"); // a parameter read
+    QCOMPARE(device.registerValue(0), previous);
 }
 
 void TestSensorDevice::scanner_data()

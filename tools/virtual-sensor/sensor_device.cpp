@@ -51,7 +51,8 @@ Bytes withCrc(Bytes frame)
 
 SensorDevice::SensorDevice(const DeviceSettings &settings)
     : address_(settings.address), text_(settings.text), random_(settings.seed),
-      responseDelayMs_(settings.responseDelayMs), co2Ppm_(settings.co2Ppm)
+      responseDelayMs_(settings.responseDelayMs), newReadingEachReply_(settings.newReadingEachReply),
+      co2Ppm_(settings.co2Ppm)
 {
 }
 
@@ -69,11 +70,17 @@ std::uint16_t SensorDevice::registerValue(std::uint16_t index) const
     return 0;
 }
 
-void SensorDevice::advanceOneSecond()
+void SensorDevice::stepConcentration()
 {
     std::normal_distribution<double> co2Step(0.0, 6.0);
-    std::normal_distribution<double> climateStep(0.0, 1.0);
     co2Ppm_ = walk(co2Ppm_, co2Step(random_), 400.0, 2000.0);
+}
+
+void SensorDevice::advanceOneSecond()
+{
+    std::normal_distribution<double> climateStep(0.0, 1.0);
+    if (!newReadingEachReply_)
+        stepConcentration();
     temperatureMilli_ = walk(temperatureMilli_, 20.0 * climateStep(random_), 18000.0, 28000.0);
     humidityMilli_ = walk(humidityMilli_, 50.0 * climateStep(random_), 30000.0, 65000.0);
     pressureCenti_ = walk(pressureCenti_, 0.5 * climateStep(random_), 9900.0, 10300.0);
@@ -113,12 +120,18 @@ Bytes SensorDevice::answer(std::span<const std::uint8_t> request)
     }
 }
 
-Bytes SensorDevice::readRegisters(std::uint8_t function, std::uint16_t start, std::uint16_t count) const
+Bytes SensorDevice::readRegisters(std::uint8_t function, std::uint16_t start, std::uint16_t count)
 {
     if (count < 1 || count > 125)
         return exception(function, ExceptionCode::illegalDataValue);
     if (start + count > registerLimit)
         return exception(function, ExceptionCode::illegalDataAddress);
+    // Steps until the reading shows a different whole number.
+    if (newReadingEachReply_ && start == static_cast<std::uint16_t>(Register::co2Ppm)) {
+        const std::uint16_t shown = registerValue(start);
+        while (registerValue(start) == shown)
+            stepConcentration();
+    }
     Bytes reply{address_, function, static_cast<std::uint8_t>(count * 2)};
     for (std::uint16_t i = start; i < start + count; ++i) {
         const std::uint16_t v = registerValue(i);

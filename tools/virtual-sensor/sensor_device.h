@@ -50,6 +50,9 @@ struct DeviceSettings {
     std::uint32_t seed = 1;
     double co2Ppm = 650.0; // the reading the random walk starts from
     int responseDelayMs = 3; // the sensor's own processing time, after the turnaround silence
+    // A new CO2 reading with every reply that reads it (a busy room, as a benchmark needs it),
+    // instead of only once a second.
+    bool newReadingEachReply = false;
 };
 
 class SensorDevice {
@@ -69,7 +72,8 @@ public:
     std::uint16_t registerValue(std::uint16_t index) const;
 
 private:
-    Bytes readRegisters(std::uint8_t function, std::uint16_t start, std::uint16_t count) const;
+    Bytes readRegisters(std::uint8_t function, std::uint16_t start, std::uint16_t count);
+    void stepConcentration();
     Bytes writeRegister(std::span<const std::uint8_t> request, std::uint16_t reg, std::uint16_t value);
     Bytes exception(std::uint8_t function, ExceptionCode code) const;
 
@@ -77,6 +81,7 @@ private:
     DeviceText text_;
     std::mt19937 random_;
     int responseDelayMs_;
+    bool newReadingEachReply_;
     double co2Ppm_;
     double temperatureMilli_ = 23500.0;
     double humidityMilli_ = 45000.0;
