@@ -10,7 +10,9 @@ namespace co2 {
 bool useBundledFonts(const QString &programDir)
 {
     const QString configuration = programDir + QStringLiteral("/fonts/fonts.conf");
-    if (programDir.isEmpty() || qEnvironmentVariableIsSet("FONTCONFIG_FILE") || !QFileInfo::exists(configuration))
+    // A configuration the user names, as a file or as a folder of them, wins.
+    if (programDir.isEmpty() || qEnvironmentVariableIsSet("FONTCONFIG_FILE")
+        || qEnvironmentVariableIsSet("FONTCONFIG_PATH") || !QFileInfo::exists(configuration))
         return false;
     return qputenv("FONTCONFIG_FILE", QFile::encodeName(configuration));
 }
