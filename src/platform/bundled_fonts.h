@@ -8,9 +8,9 @@
 
 namespace co2 {
 
-// Before QApplication exists: sets FONTCONFIG_FILE to programDir/fonts/fonts.conf when neither
-// FONTCONFIG_FILE nor FONTCONFIG_PATH is set and that file exists. True when the bundled setup is
-// taken.
+// Before QApplication exists: when neither FONTCONFIG_FILE nor FONTCONFIG_PATH is set and
+// programDir/fonts/fonts.conf exists, sets FONTCONFIG_FILE to it and loads it as fontconfig's
+// current configuration. True when the bundled setup is taken.
 bool useBundledFonts(const QString &programDir);
 // The folder of the running executable, before QApplication exists (empty where unknown).
 QString runningProgramDir();

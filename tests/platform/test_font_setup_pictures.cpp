@@ -1,11 +1,14 @@
-// The window drawn under the program's own font configuration, which reads none of the system's
-// rule files, against the window drawn under the system's configuration with the bundled subset
-// added beside it: pixel for pixel the same. Each is drawn by a process of its own (fontconfig is
-// set up once a process); both and the two side by side are saved in build/screenshots/.
+// The window drawn with the program's own font setup, which reads none of the system's rule
+// files, against the window drawn under the system's configuration with the bundled subset added
+// beside it: pixel for pixel the same. Each is drawn by a process of its own (fontconfig is set
+// up once a process); both and the two side by side are saved in build/screenshots/.
 //
-//   platform_font_setup_pictures --draw FILE.png     (the child: draws the window into FILE)
+//   platform_font_setup_pictures --draw FILE.png     (the child: draws the window into FILE, with
+//                                                      the program's font setup unless
+//                                                      FONTCONFIG_FILE names a configuration)
 
 #include "app/window/frm_main.h"
+#include "platform/bundled_fonts.h"
 #include "platform/style_images.h"
 
 #include <QApplication>
@@ -23,6 +26,9 @@ namespace {
 
 const QString kFonts = QStringLiteral(CO2_PROGRAM_DIR "/fonts");
 
+// The child's exit code when the program's font setup was not taken.
+constexpr int kNoOwnSetup = 2;
+
 // The system's configuration and fonts, with the subset beside them answering to the window's
 // families, as a configuration layered on the system's would set it up.
 QByteArray layeredOnTheSystem()
@@ -38,12 +44,15 @@ QByteArray layeredOnTheSystem()
           "  </match>\n</fontconfig>\n";
 }
 
+// Drawn under that configuration, or with the program's own setup for none.
 QImage drawnUnder(const QString &configuration, const QString &picture)
 {
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("FONTCONFIG_PATH"));
-    env.insert(QStringLiteral("FONTCONFIG_FILE"), configuration);
+    env.remove(QStringLiteral("FONTCONFIG_FILE"));
+    if (!configuration.isEmpty())
+        env.insert(QStringLiteral("FONTCONFIG_FILE"), configuration);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     child.setProcessEnvironment(env);
     child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--draw"), picture});
@@ -97,7 +106,7 @@ private slots:
         const QString shots = QStringLiteral(CO2_SCREENSHOT_DIR "/main-window-fonts-");
 
         const QImage before = drawnUnder(layered.fileName(), shots + QStringLiteral("system.png"));
-        const QImage after = drawnUnder(kFonts + QStringLiteral("/fonts.conf"), shots + QStringLiteral("own.png"));
+        const QImage after = drawnUnder({}, shots + QStringLiteral("own.png"));
         QVERIFY(!before.isNull());
         QVERIFY(!after.isNull());
         QVERIFY(sideBySide(before, after).save(shots + QStringLiteral("before-after.png")));
@@ -108,9 +117,12 @@ private slots:
 
 int main(int argc, char *argv[])
 {
+    const bool child = argc == 3 && QByteArray(argv[1]) == "--draw";
+    if (child && !qEnvironmentVariableIsSet("FONTCONFIG_FILE") && !useBundledFonts(QStringLiteral(CO2_PROGRAM_DIR)))
+        return kNoOwnSetup;
     QApplication app(argc, argv);
-    if (const QStringList arguments = app.arguments(); arguments.size() == 3 && arguments[1] == QLatin1String("--draw"))
-        return drawWindow(arguments[2]);
+    if (child)
+        return drawWindow(app.arguments()[2]);
     FontSetupPictures test;
     return QTest::qExec(&test, argc, argv);
 }
