@@ -14,8 +14,10 @@
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QIcon>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
 
@@ -181,12 +183,16 @@ QStringList portNames()
     return names;
 }
 
-// The program's icon, rendered from its drawing at build time.
+// The program's icon, rendered from its drawing at build time. Read as the PNG it is: a reader
+// left to find the format first loads every image plugin to offer it the file.
 QIcon programIcon()
 {
     QIcon icon;
-    for (const char *size : {"32", "64"})
-        icon.addFile(QStringLiteral(":/icons/co2tool-%1.png").arg(QLatin1String(size)));
+    for (const char *size : {"32", "64"}) {
+        QImageReader reader(QStringLiteral(":/icons/co2tool-%1.png").arg(QLatin1String(size)), "png");
+        reader.setAutoDetectImageFormat(false);
+        icon.addPixmap(QPixmap::fromImage(reader.read()));
+    }
     return icon;
 }
 
