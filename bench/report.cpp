@@ -392,22 +392,52 @@ QString targetsTable(int seconds, const QList<CyclicResult> &runs, const QList<P
           number(floorExchange / pacedPeerExchange, 3),
           verdict(floorExchange <= 1.01 * pacedPeerExchange, pacedPeerExchange > 0)}},
     };
+    // Instructions beside the wall-clock time of the same run (slowed by callgrind).
+    const auto instructionRow = [&](const QString &what, double tool, double yardstick, double toolWallMs,
+                                    double yardstickWallMs, double factor, const QString &unit, double scale) {
+        return Row{what,
+                   {number(tool / scale, 1) + QStringLiteral(" / ") + number(yardstick / scale, 1) + unit
+                        + QStringLiteral(" (") + number(toolWallMs, 0) + QStringLiteral(" / ")
+                        + number(yardstickWallMs, 0) + QStringLiteral(" ms)"),
+                    number(tool / std::max(1.0, yardstick), 2),
+                    verdict(tool <= factor * yardstick, counted && yardstick > 0)}};
+    };
     for (qsizetype i = 0; i < runs.size(); ++i) {
-        if (!LineBudget{runs[i].baud}.fitsInterval())
+        const long baud = runs[i].baud;
+        if (!LineBudget{baud}.fitsInterval())
             continue;
         const double tool = toolCpuPerExchangeUs(runs[i]), poller = pollerCpuPerExchangeUs(peers[i]);
         targets << Row{
-            QStringLiteral("CPU per exchange at 50 ms, %1 baud, ≤ 1.5 × minimal Qt poller (µs)").arg(runs[i].baud),
+            QStringLiteral("CPU time per exchange at 50 ms, %1 baud, ≤ 1.5 × minimal Qt poller (µs)").arg(baud),
             {number(tool, 0) + QStringLiteral(" / ") + number(poller, 0), number(tool / poller, 2),
              verdict(tool <= 1.5 * poller, poller > 0)}};
+        const InstructionFigures none;
+        const auto toolIns = ins.toolPolling.find(baud);
+        const auto pollerIns = ins.pollerPolling.find(baud);
+        const InstructionFigures &t = toolIns == ins.toolPolling.end() ? none : toolIns->second;
+        const InstructionFigures &p = pollerIns == ins.pollerPolling.end() ? none : pollerIns->second;
+        targets << instructionRow(
+            QStringLiteral("instructions per exchange at 50 ms, %1 baud, ≤ 1.5 × minimal Qt poller (k; the runs' wall "
+                           "clock)")
+                .arg(baud),
+            t.perExchange(), p.perExchange(), t.wallMs, p.wallMs, 1.5, QStringLiteral(" k"), 1e3);
     }
     targets << Row{QStringLiteral("start-up ≤ 1.0 × stock-widget copy of the window (ms)"),
                    {number(f.toolStart) + QStringLiteral(" / ") + number(f.stockStart),
                     number(f.toolStart / f.stockStart, 2), verdict(f.toolStart <= f.stockStart, costMeasured)}};
+    targets << instructionRow(QStringLiteral(
+                                  "start-up instructions ≤ 1.0 × stock-widget copy (M; the runs' wall clock)"),
+                              ins.toolStart.instructions, ins.stockStart.instructions, ins.toolStart.wallMs,
+                              ins.stockStart.wallMs, 1.0, QStringLiteral(" M"), 1e6);
     targets << Row{QStringLiteral("start-up ≤ 1.3 × bare window with one Chinese label (ms)"),
                    {number(f.toolStart) + QStringLiteral(" / ") + number(f.labelledStart),
                     number(f.toolStart / f.labelledStart, 2),
                     verdict(f.toolStart <= 1.3 * f.labelledStart, costMeasured)}}
+            << instructionRow(QStringLiteral(
+                                  "start-up instructions ≤ 1.3 × bare window with one Chinese label (M; the runs' "
+                                  "wall clock)"),
+                              ins.toolStart.instructions, ins.labelledStart.instructions, ins.toolStart.wallMs,
+                              ins.labelledStart.wallMs, 1.3, QStringLiteral(" M"), 1e6)
             << Row{QStringLiteral("resident memory ≤ 1.1 × bare window with one Chinese label (kB)"),
                    {number(f.toolRss, 0) + QStringLiteral(" / ") + number(f.labelledRss, 0),
                     number(f.toolRss / f.labelledRss, 2), verdict(f.toolRss <= 1.1 * f.labelledRss, costMeasured)}}
