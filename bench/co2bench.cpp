@@ -3,7 +3,8 @@
 //
 //   co2bench SECONDS REPORT.md [BAUD...]      (19200 9600 4800 unless given; the targets read the first)
 //
-// The programs it runs (co2tool, virtual-sensor, modbus_peer, bare_window and the start-up probe)
+// The programs it runs (co2tool, virtual-sensor, modbus_peer, minimal_poller, bare_window,
+// stock_window and the start-up probe; valgrind's callgrind for the instruction counts)
 // are taken from its own folder, which is also the program folder of that co2tool.
 
 #include "event_timing.h"
@@ -44,25 +45,31 @@ int main(int argc, char *argv[])
     QDir().mkpath(workDir);
     QTextStream out(stdout);
 
-    out << "start-up, memory and CPU of build/bin/co2tool and a bare window ..." << Qt::endl;
-    const CostResult cost = costRuns(std::min(seconds, 30), workDir);
+    BenchResults results;
+    results.seconds = seconds;
+    out << "start-up, memory and CPU of build/bin/co2tool, a stock-widget copy of its window and a bare window ..."
+        << Qt::endl;
+    results.cost = costRuns(std::min(seconds, 30), workDir);
+    const int countSeconds = std::clamp(seconds / 2, 5, 30);
+    out << "instructions under callgrind: the start-ups, and polling for " << countSeconds << " s a rate ..."
+        << Qt::endl;
+    results.instructions = instructionRuns(bauds, countSeconds, workDir);
     out << "the window idle in this process ..." << Qt::endl;
-    const IdleResult idle = idleRun(workDir + QStringLiteral("/idle-sensor.log"));
-    QList<CyclicResult> runs;
-    QList<PeerResult> peers;
+    results.idle = idleRun(workDir + QStringLiteral("/idle-sensor.log"));
     for (const long baud : bauds) {
         out << baud << " baud: the tool at 50 ms for " << seconds << " s ..." << Qt::endl;
-        runs << cyclicRun(baud, seconds, workDir + QStringLiteral("/sensor-%1.log").arg(baud));
+        results.runs << cyclicRun(baud, seconds, workDir + QStringLiteral("/sensor-%1.log").arg(baud));
         const int peerSeconds = std::clamp(seconds / 6, 5, 30);
-        out << baud << " baud: libmodbus back to back, then at 50 ms, for " << peerSeconds << " s each ..." << Qt::endl;
-        peers << peerRun(baud, peerSeconds, workDir + QStringLiteral("/peer-sensor-%1.log").arg(baud));
+        out << baud << " baud: libmodbus back to back, then at 50 ms, then the minimal Qt poller, " << peerSeconds
+            << " s each ..." << Qt::endl;
+        results.peers << peerRun(baud, peerSeconds, workDir + QStringLiteral("/peer-sensor-%1.log").arg(baud));
     }
     const int phaseSeconds = std::clamp(seconds / 4, 5, 30);
     out << bauds.first() << " baud: the added tools, four phases of " << phaseSeconds << " s ..." << Qt::endl;
-    const WatchResult watch = watchRun(bauds.first(), phaseSeconds, workDir + QStringLiteral("/watch-sensor.log"));
+    results.watch = watchRun(bauds.first(), phaseSeconds, workDir + QStringLiteral("/watch-sensor.log"));
     out << "a simulated day fed to the trend store ..." << Qt::endl;
-    const SimulatedDayResult day = simulatedDay();
-    const QString text = report(seconds, runs, peers, cost, idle, watch, day);
+    results.day = simulatedDay();
+    const QString text = report(results);
     if (!writeFile(reportPath, text.toUtf8())) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(reportPath));
         return 1;

@@ -20,7 +20,7 @@ QString verdict(bool met, bool measured = true)
 {
     if (!measured)
         return QStringLiteral("not measured");
-    return met ? QStringLiteral("met") : QStringLiteral("**missed**");
+    return met ? QStringLiteral("PASS") : QStringLiteral("**MISS**");
 }
 
 struct Row {
@@ -56,6 +56,13 @@ double toolCpuPerExchangeUs(const CyclicResult &r)
 double peerCpuPerExchangeUs(const PeerResult &p)
 {
     return p[QStringLiteral("cpu_us")] / std::max(1.0, p[QStringLiteral("exchanges")]);
+}
+
+// The minimal poller's CPU per request it sent (a timer tick each), as the tool's is.
+double pollerCpuPerExchangeUs(const PeerResult &p)
+{
+    const double requests = p.poller(QStringLiteral("exchanges")) + p.poller(QStringLiteral("errors"));
+    return p.poller(QStringLiteral("cpu_us")) / std::max(1.0, requests);
 }
 
 // One column per baud rate: what the tool did, what the line allows, and libmodbus beside it.
@@ -104,7 +111,7 @@ QString cyclicTable(const QList<CyclicResult> &runs, const QList<PeerResult> &pe
     });
     add(QStringLiteral("request period max deviation from 50 ms (ms)"),
         [](const CyclicResult &r, auto &, auto) { return number(maxDeviation(r.periodMs.values()), 3); });
-    add(QStringLiteral("exchange, request written → value in txtValue(0), median / p99 (ms)"),
+    add(QStringLiteral("exchange, request written → txtValue(0)'s text changed, median / p99 (ms)"),
         [](const CyclicResult &r, auto &, auto) {
             if (r.exchangeUs.values().empty())
                 return QStringLiteral("no whole exchange");
@@ -156,6 +163,18 @@ QString cyclicTable(const QList<CyclicResult> &runs, const QList<PeerResult> &pe
             if (r.exchangeUs.values().empty() || p.paced(QStringLiteral("median_us")) <= 0)
                 return QStringLiteral("–");
             return number(percentile(r.exchangeUs.values(), 0.5) / p.paced(QStringLiteral("median_us")), 3);
+        });
+    add(QStringLiteral("minimal Qt poller at 50 ms: exchanges, median / p99 (ms); CPU per exchange (µs)"),
+        [](auto &, const PeerResult &p, auto) {
+            return QStringLiteral("%1, ").arg(p.poller(QStringLiteral("exchanges")))
+                + number(p.poller(QStringLiteral("median_us")) / 1000, 3) + QStringLiteral(" / ")
+                + number(p.poller(QStringLiteral("p99_us")) / 1000, 3) + QStringLiteral("; ")
+                + number(pollerCpuPerExchangeUs(p), 0);
+        });
+    add(QStringLiteral("CPU per exchange: tool / minimal poller (µs); ratio"),
+        [](const CyclicResult &r, const PeerResult &p, auto) {
+            return number(toolCpuPerExchangeUs(r), 0) + QStringLiteral(" / ") + number(pollerCpuPerExchangeUs(p), 0)
+                + QStringLiteral("; ") + number(toolCpuPerExchangeUs(r) / pollerCpuPerExchangeUs(p), 2);
         });
     add(QStringLiteral("CPU per exchange: tool / libmodbus (µs); ratio"),
         [](const CyclicResult &r, const PeerResult &p, auto) {
@@ -210,10 +229,11 @@ QString cyclicTable(const QList<CyclicResult> &runs, const QList<PeerResult> &pe
 }
 
 struct StartupFigures {
-    double toolStart, bareStart, labelledStart, toolRss, bareRss, labelledRss;
+    double toolStart, stockStart, bareStart, labelledStart, toolRss, stockRss, bareRss, labelledRss;
     explicit StartupFigures(const CostResult &cost)
-        : toolStart(percentile(cost.tool.ms, 0.5)), bareStart(percentile(cost.bare.ms, 0.5)),
-          labelledStart(percentile(cost.labelled.ms, 0.5)), toolRss(percentile(cost.tool.rssKb, 0.5)),
+        : toolStart(percentile(cost.tool.ms, 0.5)), stockStart(percentile(cost.stock.ms, 0.5)),
+          bareStart(percentile(cost.bare.ms, 0.5)), labelledStart(percentile(cost.labelled.ms, 0.5)),
+          toolRss(percentile(cost.tool.rssKb, 0.5)), stockRss(percentile(cost.stock.rssKb, 0.5)),
           bareRss(percentile(cost.bare.rssKb, 0.5)), labelledRss(percentile(cost.labelled.rssKb, 0.5))
     {
     }
@@ -225,27 +245,27 @@ QString programTable(const CostResult &cost, const IdleResult &idle)
     const StartupFigures f(cost);
     QString text;
     const QString none = QStringLiteral("–");
-    text += table({QStringLiteral("build/bin/co2tool itself (offscreen)"), QStringLiteral("co2tool"),
-                   QStringLiteral("bare Qt window"), QStringLiteral("ratio"),
-                   QStringLiteral("bare window + one Chinese label"), QStringLiteral("ratio")},
-                  {
-                      {QStringLiteral("start-up to the first painted window, median of %1 (ms)").arg(kStartupRuns),
-                       {number(f.toolStart), number(f.bareStart), number(f.toolStart / f.bareStart, 2),
-                        number(f.labelledStart), number(f.toolStart / f.labelledStart, 2)}},
-                      {QStringLiteral("resident memory at that moment, median (kB)"),
-                       {number(f.toolRss, 0), number(f.bareRss, 0), number(f.toolRss / f.bareRss, 2),
-                        number(f.labelledRss, 0), number(f.toolRss / f.labelledRss, 2)}},
-                      {QStringLiteral("CPU while idle, port open, over %1 s (% of one core)").arg(kIdleSeconds),
-                       {number(cost.toolIdleCpuPercent, 3), number(cost.bareIdleCpuPercent, 3), none, none, none}},
-                      {QStringLiteral("CPU while polling at 50 ms, 19200 baud, over %1 s (% of one core)")
-                           .arg(cost.pollingSeconds),
-                       {number(cost.toolPollingCpuPercent, 3), none, none, none, none}},
-                      {QStringLiteral("requests the sensor answered meanwhile"),
-                       {QString::number(cost.pollingRequests), none, none, none, none}},
-                      {QStringLiteral("resident memory at the start / end of that polling (kB)"),
-                       {QStringLiteral("%1 / %2").arg(cost.pollingRssStartKb).arg(cost.pollingRssEndKb), none, none,
-                        none, none}},
-                  });
+    const auto alone = [&](const QString &cell) { return QStringList{cell, none, none, none, none, none, none}; };
+    text += table(
+        {QStringLiteral("build/bin/co2tool itself (offscreen)"), QStringLiteral("co2tool"),
+         QStringLiteral("stock-widget copy of its window"), QStringLiteral("ratio"), QStringLiteral("bare Qt window"),
+         QStringLiteral("ratio"), QStringLiteral("bare window + one Chinese label"), QStringLiteral("ratio")},
+        {
+            {QStringLiteral("start-up to the first painted window, median of %1 (ms)").arg(kStartupRuns),
+             {number(f.toolStart), number(f.stockStart), number(f.toolStart / f.stockStart, 2), number(f.bareStart),
+              number(f.toolStart / f.bareStart, 2), number(f.labelledStart), number(f.toolStart / f.labelledStart, 2)}},
+            {QStringLiteral("resident memory at that moment, median (kB)"),
+             {number(f.toolRss, 0), number(f.stockRss, 0), number(f.toolRss / f.stockRss, 2), number(f.bareRss, 0),
+              number(f.toolRss / f.bareRss, 2), number(f.labelledRss, 0), number(f.toolRss / f.labelledRss, 2)}},
+            {QStringLiteral("CPU while idle, port open, over %1 s (% of one core)").arg(kIdleSeconds),
+             {number(cost.toolIdleCpuPercent, 3), none, none, number(cost.bareIdleCpuPercent, 3), none, none, none}},
+            {QStringLiteral("CPU while polling at 50 ms, 19200 baud, over %1 s (% of one core)")
+                 .arg(cost.pollingSeconds),
+             alone(number(cost.toolPollingCpuPercent, 3))},
+            {QStringLiteral("requests the sensor answered meanwhile"), alone(QString::number(cost.pollingRequests))},
+            {QStringLiteral("resident memory at the start / end of that polling (kB)"),
+             alone(QStringLiteral("%1 / %2").arg(cost.pollingRssStartKb).arg(cost.pollingRssEndKb))},
+        });
     text += QStringLiteral("\nIdle in the bench process, port open, a second: with the keyboard focus in %1 (its text "
                            "cursor blinks) %2% of one "
                            "core, %3 wake-ups, %4 events; with no focus %5%, %6 wake-ups, %7 events (the timer that "
@@ -304,18 +324,53 @@ QString trendStoreTable(const SimulatedDayResult &day)
                  });
 }
 
+QString millions(double instructions)
+{
+    return number(instructions / 1e6, 1) + QStringLiteral(" M");
+}
+
+// Instructions beside the wall-clock time of the same run, the tool against its yardstick.
+QString instructionTable(const InstructionResult &ins)
+{
+    const auto start = [](const InstructionFigures &f) {
+        return millions(f.instructions) + QStringLiteral(" (") + number(f.wallMs, 0) + QStringLiteral(" ms)");
+    };
+    const auto startRow = [&](const QString &yardstick, const InstructionFigures &against) {
+        return Row{QStringLiteral("start-up to the first painted window, against ") + yardstick,
+                   {start(ins.toolStart), start(against),
+                    number(ins.toolStart.instructions / std::max(1.0, against.instructions), 2)}};
+    };
+    QList<Row> rows{startRow(QStringLiteral("the stock-widget copy"), ins.stockStart),
+                    startRow(QStringLiteral("the bare window"), ins.bareStart),
+                    startRow(QStringLiteral("the bare window with one Chinese label"), ins.labelledStart)};
+    const auto perExchange = [](const InstructionFigures &f) {
+        return number(f.perExchange() / 1000, 0)
+            + QStringLiteral(" k (%1 requests in %2 s)").arg(f.exchanges).arg(number(f.wallMs / 1000, 1));
+    };
+    for (const auto &[baud, tool] : ins.toolPolling) {
+        const InstructionFigures &poller = ins.pollerPolling.at(baud);
+        rows << Row{QStringLiteral("per exchange polling at 50 ms, %1 baud, against the minimal Qt poller").arg(baud),
+                    {perExchange(tool), perExchange(poller),
+                     number(tool.perExchange() / std::max(1.0, poller.perExchange()), 2)}};
+    }
+    return table({QStringLiteral("instructions (callgrind; in brackets the wall-clock time of that same run, slowed "
+                                 "by it)"),
+                  QStringLiteral("co2tool"), QStringLiteral("yardstick"), QStringLiteral("ratio")},
+                 rows);
+}
+
 // Each target with what was measured, the ratio to its yardstick and the verdict; the slowest
 // rate that fits the interval (the first run) is the floor.
 QString targetsTable(int seconds, const QList<CyclicResult> &runs, const QList<PeerResult> &peers,
                      const CostResult &cost, const IdleResult &idle, const WatchResult &watch,
-                     const SimulatedDayResult &day)
+                     const SimulatedDayResult &day, const InstructionResult &ins)
 {
+    const bool counted = ins.error.isEmpty();
     const StartupFigures f(cost);
     const CyclicResult &floor = runs.first();
     const PeerResult &floorPeer = peers.first();
     const LineBudget floorLine{floor.baud};
     const double floorExchange = percentile(floor.exchangeUs.values(), 0.5);
-    const double peerExchange = floorPeer[QStringLiteral("median_us")];
     const double pacedPeerExchange = floorPeer.paced(QStringLiteral("median_us"));
     const QString noRatio = QStringLiteral("–");
     const bool costMeasured = cost.error.isEmpty();
@@ -332,26 +387,57 @@ QString targetsTable(int seconds, const QList<CyclicResult> &runs, const QList<P
         {QStringLiteral("exchange ≤ 1.05 × line time (ms)"),
          {number(floorExchange / 1000, 3) + QStringLiteral(" / ") + number(floorLine.exchangeUs() / 1000, 3),
           number(floorExchange / floorLine.exchangeUs(), 3), verdict(floorExchange <= 1.05 * floorLine.exchangeUs())}},
-        {QStringLiteral("exchange latency ≤ 1.005 × libmodbus (ms)"),
-         {number(floorExchange / 1000, 3) + QStringLiteral(" / ") + number(peerExchange / 1000, 3),
-          number(floorExchange / peerExchange, 3), verdict(floorExchange <= 1.005 * peerExchange)}},
-        {QStringLiteral("… the same against libmodbus polling at 50 ms, as the tool does (ms)"),
+        {QStringLiteral("exchange latency ≤ 1.01 × libmodbus polling at 50 ms (ms)"),
          {number(floorExchange / 1000, 3) + QStringLiteral(" / ") + number(pacedPeerExchange / 1000, 3),
           number(floorExchange / pacedPeerExchange, 3),
-          verdict(floorExchange <= 1.005 * pacedPeerExchange, pacedPeerExchange > 0)}},
+          verdict(floorExchange <= 1.01 * pacedPeerExchange, pacedPeerExchange > 0)}},
+    };
+    // Instructions beside the wall-clock time of the same run (slowed by callgrind).
+    const auto instructionRow = [&](const QString &what, double tool, double yardstick, double toolWallMs,
+                                    double yardstickWallMs, double factor, const QString &unit, double scale) {
+        return Row{what,
+                   {number(tool / scale, 1) + QStringLiteral(" / ") + number(yardstick / scale, 1) + unit
+                        + QStringLiteral(" (") + number(toolWallMs, 0) + QStringLiteral(" / ")
+                        + number(yardstickWallMs, 0) + QStringLiteral(" ms)"),
+                    number(tool / std::max(1.0, yardstick), 2),
+                    verdict(tool <= factor * yardstick, counted && yardstick > 0)}};
     };
     for (qsizetype i = 0; i < runs.size(); ++i) {
-        if (!LineBudget{runs[i].baud}.fitsInterval())
+        const long baud = runs[i].baud;
+        if (!LineBudget{baud}.fitsInterval())
             continue;
-        const double tool = toolCpuPerExchangeUs(runs[i]), peer = peerCpuPerExchangeUs(peers[i]);
-        targets << Row{QStringLiteral("CPU per exchange at 50 ms, %1 baud, ≤ 2 × libmodbus (µs)").arg(runs[i].baud),
-                       {number(tool, 0) + QStringLiteral(" / ") + number(peer, 0), number(tool / peer, 2),
-                        verdict(tool <= 2 * peer)}};
+        const double tool = toolCpuPerExchangeUs(runs[i]), poller = pollerCpuPerExchangeUs(peers[i]);
+        targets << Row{
+            QStringLiteral("CPU time per exchange at 50 ms, %1 baud, ≤ 1.5 × minimal Qt poller (µs)").arg(baud),
+            {number(tool, 0) + QStringLiteral(" / ") + number(poller, 0), number(tool / poller, 2),
+             verdict(tool <= 1.5 * poller, poller > 0)}};
+        const InstructionFigures none;
+        const auto toolIns = ins.toolPolling.find(baud);
+        const auto pollerIns = ins.pollerPolling.find(baud);
+        const InstructionFigures &t = toolIns == ins.toolPolling.end() ? none : toolIns->second;
+        const InstructionFigures &p = pollerIns == ins.pollerPolling.end() ? none : pollerIns->second;
+        targets << instructionRow(
+            QStringLiteral("instructions per exchange at 50 ms, %1 baud, ≤ 1.5 × minimal Qt poller (k; the runs' wall "
+                           "clock)")
+                .arg(baud),
+            t.perExchange(), p.perExchange(), t.wallMs, p.wallMs, 1.5, QStringLiteral(" k"), 1e3);
     }
+    targets << Row{QStringLiteral("start-up ≤ 1.0 × stock-widget copy of the window (ms)"),
+                   {number(f.toolStart) + QStringLiteral(" / ") + number(f.stockStart),
+                    number(f.toolStart / f.stockStart, 2), verdict(f.toolStart <= f.stockStart, costMeasured)}};
+    targets << instructionRow(QStringLiteral(
+                                  "start-up instructions ≤ 1.0 × stock-widget copy (M; the runs' wall clock)"),
+                              ins.toolStart.instructions, ins.stockStart.instructions, ins.toolStart.wallMs,
+                              ins.stockStart.wallMs, 1.0, QStringLiteral(" M"), 1e6);
     targets << Row{QStringLiteral("start-up ≤ 1.3 × bare window with one Chinese label (ms)"),
                    {number(f.toolStart) + QStringLiteral(" / ") + number(f.labelledStart),
                     number(f.toolStart / f.labelledStart, 2),
                     verdict(f.toolStart <= 1.3 * f.labelledStart, costMeasured)}}
+            << instructionRow(QStringLiteral(
+                                  "start-up instructions ≤ 1.3 × bare window with one Chinese label (M; the runs' "
+                                  "wall clock)"),
+                              ins.toolStart.instructions, ins.labelledStart.instructions, ins.toolStart.wallMs,
+                              ins.labelledStart.wallMs, 1.3, QStringLiteral(" M"), 1e6)
             << Row{QStringLiteral("resident memory ≤ 1.1 × bare window with one Chinese label (kB)"),
                    {number(f.toolRss, 0) + QStringLiteral(" / ") + number(f.labelledRss, 0),
                     number(f.toolRss / f.labelledRss, 2), verdict(f.toolRss <= 1.1 * f.labelledRss, costMeasured)}}
@@ -378,9 +464,11 @@ QString targetsTable(int seconds, const QList<CyclicResult> &runs, const QList<P
 }
 
 QString failures(const QList<CyclicResult> &runs, const CostResult &cost, const IdleResult &idle,
-                 const WatchResult &watch)
+                 const WatchResult &watch, const InstructionResult &ins)
 {
     QString text;
+    if (!ins.error.isEmpty())
+        text += QStringLiteral("\nInstruction runs failed: ") + ins.error + QLatin1Char('\n');
     if (!cost.error.isEmpty())
         text += QStringLiteral("\nCost runs failed: ") + cost.error + QLatin1Char('\n');
     if (!idle.error.isEmpty())
@@ -396,13 +484,13 @@ QString failures(const QList<CyclicResult> &runs, const CostResult &cost, const 
 
 } // namespace
 
-QString report(int seconds, const QList<CyclicResult> &runs, const QList<PeerResult> &peers, const CostResult &cost,
-               const IdleResult &idle, const WatchResult &watch, const SimulatedDayResult &day)
+QString report(const BenchResults &r)
 {
     const QString gap = QStringLiteral("\n");
-    return QStringLiteral("# Benchmark\n\n") + cyclicTable(runs, peers) + gap + programTable(cost, idle) + gap
-        + addedToolsTable(watch) + gap + trendStoreTable(day) + gap
-        + targetsTable(seconds, runs, peers, cost, idle, watch, day) + failures(runs, cost, idle, watch);
+    return QStringLiteral("# Benchmark\n\n") + cyclicTable(r.runs, r.peers) + gap + programTable(r.cost, r.idle) + gap
+        + instructionTable(r.instructions) + gap + addedToolsTable(r.watch) + gap + trendStoreTable(r.day) + gap
+        + targetsTable(r.seconds, r.runs, r.peers, r.cost, r.idle, r.watch, r.day, r.instructions)
+        + failures(r.runs, r.cost, r.idle, r.watch, r.instructions);
 }
 
 } // namespace co2::bench

@@ -8,7 +8,6 @@
 
 namespace co2::bench {
 
-QString report(int seconds, const QList<CyclicResult> &runs, const QList<PeerResult> &peers, const CostResult &cost,
-               const IdleResult &idle, const WatchResult &watch, const SimulatedDayResult &day);
+QString report(const BenchResults &results);
 
 } // namespace co2::bench

@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QSaveFile>
 #include <QSocketNotifier>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QThread>
@@ -85,6 +86,13 @@ bool writeFile(const QString &path, const QByteArray &content)
 
 namespace {
 
+// A sensor whose reading changes with every reply, so that every exchange changes what the window
+// shows, as a busy room's would.
+QStringList sensorArguments(long baud)
+{
+    return {QStringLiteral("--baud"), QString::number(baud), QStringLiteral("--new-reading-each-reply")};
+}
+
 // A reply to the measurement query for address 1 and two registers, with a good CRC.
 bool isMeasurementReply(const QByteArray &bytes)
 {
@@ -118,7 +126,7 @@ protected:
 // The sensor at this rate as COM4 of the program folder, and comm.set naming it.
 bool startSensorOnCom4(SensorChild &sensor, const QTemporaryDir &folder, long baud)
 {
-    if (!sensor.start(folder.filePath(QStringLiteral("ports/COM4")), {QStringLiteral("--baud"), QString::number(baud)}))
+    if (!sensor.start(folder.filePath(QStringLiteral("ports/COM4")), sensorArguments(baud)))
         return false;
     return writeFile(folder.filePath(QStringLiteral("comm.set")),
                      QByteArray::number(4) + ',' + QByteArray::number(baud) + "\r\n");
@@ -178,6 +186,8 @@ CyclicResult cyclicRun(long baud, int seconds, const QString &logPath)
     }
 
     Clock::time_point lastWritten{};
+    Clock::time_point valueChanged{}; // txtValue(0) took a new text
+    QObject::connect(w.txtValue(0), &QLineEdit::textChanged, [&] { valueChanged = Clock::now(); });
     bool answered = true;
     bool writePending = false;
     WriteNotifierWatch writes;
@@ -206,8 +216,8 @@ CyclicResult cyclicRun(long baud, int seconds, const QString &logPath)
             return;
         }
         ++result.goodReplies;
-        if (!answered)
-            result.exchangeUs.add(std::chrono::duration<double, std::micro>(at - lastWritten).count());
+        if (!answered && valueChanged > lastWritten)
+            result.exchangeUs.add(std::chrono::duration<double, std::micro>(valueChanged - lastWritten).count());
         answered = true;
     };
 
@@ -360,12 +370,9 @@ IdleResult idleRun(const QString &logPath)
     return result;
 }
 
-namespace {
-
 // ---------------------------------------------------------------------------------------------
-// libmodbus polling the same sensor back to back.
-
-} // namespace
+// The yardsticks polling the same sensor: libmodbus back to back and at 50 ms, the minimal Qt
+// poller at 50 ms.
 
 PeerResult peerRun(long baud, int seconds, const QString &logPath)
 {
@@ -373,14 +380,14 @@ PeerResult peerRun(long baud, int seconds, const QString &logPath)
     QTemporaryDir folder;
     const QString link = folder.filePath(QStringLiteral("ports/COM4"));
     SensorChild sensor(program(QStringLiteral("virtual-sensor")), logPath);
-    if (!sensor.start(link, {QStringLiteral("--baud"), QString::number(baud)})) {
+    if (!sensor.start(link, sensorArguments(baud))) {
         result.error = QStringLiteral("the virtual sensor did not start");
         return result;
     }
-    const auto run = [&](const QStringList &pacing, std::map<QString, double> &figures) {
+    const auto run = [&](const QString &name, const QStringList &pacing, std::map<QString, double> &figures) {
         QProcess peer;
-        peer.start(program(QStringLiteral("modbus_peer")),
-                   QStringList{link, QString::number(baud), QString::number(seconds)} + pacing);
+        peer.setProcessEnvironment(inheritedEnvironment());
+        peer.start(program(name), QStringList{link, QString::number(baud), QString::number(seconds)} + pacing);
         if (!peer.waitForFinished((seconds + 30) * 1000) || peer.exitCode() != 0) {
             result.error = QString::fromLocal8Bit(peer.readAllStandardError()).trimmed();
             return false;
@@ -392,8 +399,9 @@ PeerResult peerRun(long baud, int seconds, const QString &logPath)
         }
         return true;
     };
-    if (run({}, result.figures))
-        run({QString::number(kIntervalMs)}, result.pacedFigures);
+    const QString libmodbus = QStringLiteral("modbus_peer");
+    if (run(libmodbus, {}, result.figures) && run(libmodbus, {QString::number(kIntervalMs)}, result.pacedFigures))
+        run(QStringLiteral("minimal_poller"), {}, result.pollerFigures);
     return result;
 }
 
@@ -433,14 +441,16 @@ public:
     }
 
     // Waits for the probe's report; false when it did not come.
-    bool waitShown()
+    bool waitShown() { return waitReported(QStringLiteral("window"), 20000); }
+    // Waits for that line of the probe's report.
+    bool waitReported(const QString &key, int timeoutMs)
     {
-        const QDeadlineTimer deadline(20000);
+        const QDeadlineTimer deadline(timeoutMs);
         while (!deadline.hasExpired()) {
             QFile out(m_probeOut);
             if (out.open(QIODevice::ReadOnly)) {
                 const QByteArray text = out.readAll();
-                if (text.contains("\nwindow ") && text.endsWith('\n')) {
+                if (text.contains('\n' + key.toLatin1() + ' ') && text.endsWith('\n')) {
                     for (const QByteArray &line : text.split('\n')) {
                         const QList<QByteArray> f = line.split(' ');
                         if (f.size() == 2)
@@ -453,6 +463,7 @@ public:
         }
         return false;
     }
+    QString reported(const QString &key) const { return m_report.value(key); }
     void waitFinished() { m_process.waitForFinished(10000); }
 
     double startupMs() const
@@ -489,7 +500,7 @@ CostResult costRuns(int pollingSeconds, const QString &workDir)
     CostResult result;
     // The tool's own program folder: comm.set and ports/COM4 on the virtual sensor.
     SensorChild sensor(program(QStringLiteral("virtual-sensor")), workDir + QStringLiteral("/cost-sensor.log"));
-    if (!sensor.start(programDir() + QStringLiteral("/ports/COM4"), {})) {
+    if (!sensor.start(programDir() + QStringLiteral("/ports/COM4"), sensorArguments(19200))) {
         result.error = QStringLiteral("the virtual sensor did not start");
         return result;
     }
@@ -497,14 +508,17 @@ CostResult costRuns(int pollingSeconds, const QString &workDir)
     const QString probeOut = workDir + QStringLiteral("/probe.out");
     const QString tool = program(QStringLiteral("co2tool"));
     const QString bare = program(QStringLiteral("bare_window"));
+    const QString stock = program(QStringLiteral("stock_window"));
 
     struct Candidate {
         QString path;
         QStringList arguments;
         StartupResult *into;
     };
-    const Candidate candidates[]
-        = {{tool, {}, &result.tool}, {bare, {}, &result.bare}, {bare, {QStringLiteral("--label")}, &result.labelled}};
+    const Candidate candidates[] = {{tool, {}, &result.tool},
+                                    {stock, {}, &result.stock},
+                                    {bare, {}, &result.bare},
+                                    {bare, {QStringLiteral("--label")}, &result.labelled}};
     // In turn, after one warm-up of each, so that all meet the same page cache and load.
     for (int run = -1; run < kStartupRuns; ++run) {
         for (const auto &[path, arguments, into] : candidates) {
@@ -549,6 +563,132 @@ CostResult costRuns(int pollingSeconds, const QString &workDir)
     result.toolPollingCpuPercent = cpuPercentOver(polling.pid(), pollingSeconds);
     result.pollingRssEndKb = residentKb(polling.pid());
     result.pollingRequests = int(sensor.exchangeLines().size() - exchangesBefore);
+    return result;
+}
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// Instructions, counted by callgrind (the machine's CPU counters are not available here).
+
+// The instructions of a callgrind dump ("summary:" or "totals:"); 0 when there is none.
+double dumpedInstructions(const QString &path)
+{
+    QFile dump(path);
+    if (!dump.open(QIODevice::ReadOnly))
+        return 0;
+    while (!dump.atEnd()) {
+        const QByteArray line = dump.readLine().trimmed();
+        if (line.startsWith("summary: ") || line.startsWith("totals: "))
+            return line.mid(line.indexOf(' ') + 1).toDouble();
+    }
+    return 0;
+}
+
+QStringList underCallgrind(const QString &outFile, const QString &programPath, const QStringList &arguments)
+{
+    return QStringList{QStringLiteral("--tool=callgrind"), QStringLiteral("--callgrind-out-file=") + outFile,
+                       programPath}
+    + arguments;
+}
+
+} // namespace
+
+InstructionResult instructionRuns(const QList<long> &bauds, int countSeconds, const QString &workDir)
+{
+    InstructionResult result;
+    result.countSeconds = countSeconds;
+    const QString valgrind = QStandardPaths::findExecutable(QStringLiteral("valgrind"));
+    if (valgrind.isEmpty()) {
+        result.error = QStringLiteral("valgrind is not installed");
+        return result;
+    }
+    const QString probeOut = workDir + QStringLiteral("/probe-instructions.out");
+    const QString dumps = workDir + QStringLiteral("/callgrind");
+    QDir(dumps).removeRecursively();
+    QDir().mkpath(dumps);
+
+    // Start-up to the first painted window: the first dump.
+    SensorChild idleSensor(program(QStringLiteral("virtual-sensor")), workDir + QStringLiteral("/cg-sensor.log"));
+    if (!idleSensor.start(programDir() + QStringLiteral("/ports/COM4"), sensorArguments(19200))) {
+        result.error = QStringLiteral("the virtual sensor did not start");
+        return result;
+    }
+    writeFile(programDir() + QStringLiteral("/comm.set"), "4,19200\r\n");
+    const struct {
+        QString name;
+        QStringList arguments;
+        InstructionFigures *into;
+    } starts[] = {{QStringLiteral("co2tool"), {}, &result.toolStart},
+                  {QStringLiteral("stock_window"), {}, &result.stockStart},
+                  {QStringLiteral("bare_window"), {}, &result.bareStart},
+                  {QStringLiteral("bare_window"), {QStringLiteral("--label")}, &result.labelledStart}};
+    for (const auto &[name, arguments, into] : starts) {
+        const QString out = dumps + QStringLiteral("/start-") + name + arguments.join(QString());
+        ProbedProcess p(valgrind, underCallgrind(out, program(name), arguments), probeOut,
+                        {{QStringLiteral("CO2_PROBE_EXIT"), QStringLiteral("1")}});
+        if (!p.waitShown()) {
+            result.error = QStringLiteral("no window from ") + name + QStringLiteral(" under callgrind");
+            return result;
+        }
+        p.waitFinished();
+        into->instructions = dumpedInstructions(out + QStringLiteral(".1"));
+        into->wallMs = p.startupMs();
+    }
+    idleSensor.stop();
+
+    // Polling at kIntervalMs: co2tool from a warmed-up run on, the minimal poller likewise.
+    for (const long baud : bauds) {
+        if (!LineBudget{baud}.fitsInterval())
+            continue;
+        SensorChild sensor(program(QStringLiteral("virtual-sensor")),
+                           workDir + QStringLiteral("/cg-sensor-%1.log").arg(baud));
+        if (!sensor.start(programDir() + QStringLiteral("/ports/COM4"), sensorArguments(baud))) {
+            result.error = QStringLiteral("the virtual sensor did not start");
+            return result;
+        }
+        writeFile(programDir() + QStringLiteral("/comm.set"), "4," + QByteArray::number(baud) + "\r\n");
+        const QString toolOut = dumps + QStringLiteral("/poll-co2tool-%1").arg(baud);
+        {
+            ProbedProcess p(valgrind, underCallgrind(toolOut, program(QStringLiteral("co2tool")), {}), probeOut,
+                            {{QStringLiteral("CO2_PROBE_INTERVAL"), QString::number(kIntervalMs)},
+                             {QStringLiteral("CO2_PROBE_COUNT"), QString::number(countSeconds)}});
+            if (!p.waitShown() || !p.waitReported(QStringLiteral("requests"), (countSeconds + 60) * 1000)) {
+                result.error = QStringLiteral("co2tool did not poll under callgrind");
+                return result;
+            }
+            InstructionFigures &tool = result.toolPolling[baud];
+            tool.exchanges = p.reported(QStringLiteral("requests")).toInt();
+            tool.wallMs = p.reported(QStringLiteral("wall_ns")).toDouble() / 1e6;
+            // The second dump is written once the counting is over.
+            const QDeadlineTimer written(20000);
+            while (!written.hasExpired() && tool.instructions <= 0) {
+                tool.instructions = dumpedInstructions(toolOut + QStringLiteral(".2"));
+                QThread::msleep(20);
+            }
+        }
+        const QString pollerOut = dumps + QStringLiteral("/poll-poller-%1").arg(baud);
+        QProcess poller;
+        poller.setProcessEnvironment(inheritedEnvironment());
+        poller.start(valgrind,
+                     underCallgrind(pollerOut, program(QStringLiteral("minimal_poller")),
+                                    {programDir() + QStringLiteral("/ports/COM4"), QString::number(baud),
+                                     QString::number(countSeconds)}));
+        if (!poller.waitForFinished((countSeconds + 60) * 1000) || poller.exitCode() != 0) {
+            result.error = QStringLiteral("the minimal poller did not poll under callgrind");
+            return result;
+        }
+        std::map<QString, double> figures;
+        for (const QByteArray &line : poller.readAllStandardOutput().split('\n')) {
+            const QList<QByteArray> fields = line.split(' ');
+            if (fields.size() == 2)
+                figures[QString::fromLatin1(fields[0])] = fields[1].toDouble();
+        }
+        InstructionFigures &minimal = result.pollerPolling[baud];
+        minimal.exchanges = int(figures[QStringLiteral("exchanges")] + figures[QStringLiteral("errors")]);
+        minimal.wallMs = figures[QStringLiteral("wall_us")] / 1000;
+        minimal.instructions = dumpedInstructions(pollerOut + QStringLiteral(".1"));
+    }
     return result;
 }
 

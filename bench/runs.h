@@ -5,6 +5,7 @@
 #include "event_timing.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QMap>
 #include <QProcessEnvironment>
 #include <QString>
@@ -91,9 +92,12 @@ struct PeerResult {
     // The same figures with a request every kIntervalMs, as the tool polls: the line and the
     // sensor then idle between exchanges as they do for the tool.
     std::map<QString, double> pacedFigures;
+    // The minimal Qt poller at kIntervalMs (minimal_poller): the figures above and wall_us.
+    std::map<QString, double> pollerFigures;
     QString error;
     double operator[](const QString &key) const { return figure(figures, key); }
     double paced(const QString &key) const { return figure(pacedFigures, key); }
+    double poller(const QString &key) const { return figure(pollerFigures, key); }
 
 private:
     static double figure(const std::map<QString, double> &from, const QString &key)
@@ -110,7 +114,7 @@ struct StartupResult {
 };
 
 struct CostResult {
-    StartupResult tool, bare, labelled;
+    StartupResult tool, stock, bare, labelled; // stock: the stock-widget copy of the window
     double toolIdleCpuPercent = 0, bareIdleCpuPercent = 0;
     double toolIdleWakeups = 0, bareIdleWakeups = 0; // per second, every thread
     double toolPollingCpuPercent = 0;
@@ -142,16 +146,48 @@ struct SimulatedDayResult {
     double nsPerSample = 0;
 };
 
+// Instructions counted by callgrind, with the wall-clock time of the same (slowed) run.
+struct InstructionFigures {
+    double instructions = 0;
+    double wallMs = 0; // start-up: to the first painted window; polling: the time counted
+    int exchanges = 0; // polling: the requests sent meanwhile
+    double perExchange() const { return exchanges > 0 ? instructions / exchanges : 0; }
+};
+
+struct InstructionResult {
+    int countSeconds = 0;
+    InstructionFigures toolStart, stockStart, bareStart, labelledStart;
+    std::map<long, InstructionFigures> toolPolling, pollerPolling; // by baud rate
+    QString error;
+};
+
+// Everything one benchmark run measured.
+struct BenchResults {
+    int seconds = 0; // of each cyclic run
+    QList<CyclicResult> runs; // one a baud rate
+    QList<PeerResult> peers; // the yardsticks at the same rates
+    CostResult cost;
+    IdleResult idle;
+    WatchResult watch;
+    SimulatedDayResult day;
+    InstructionResult instructions;
+};
+
 // The tool at kIntervalMs against the virtual sensor at this rate, in this process.
 CyclicResult cyclicRun(long baud, int seconds, const QString &logPath);
 // The window idle with its port open, in this process.
 IdleResult idleRun(const QString &logPath);
-// The libmodbus client on the virtual sensor, back to back and then at kIntervalMs.
+// The libmodbus client on the virtual sensor, back to back and then at kIntervalMs, then the
+// minimal Qt poller at kIntervalMs.
 PeerResult peerRun(long baud, int seconds, const QString &logPath);
 WatchResult watchRun(long baud, int secondsPerPhase, const QString &logPath);
 SimulatedDayResult simulatedDay();
 // co2tool, the bare window and the labelled bare window as programs of their own.
 CostResult costRuns(int pollingSeconds, const QString &workDir);
+
+// Start-up of co2tool, the stock-widget copy and the bare windows, and co2tool and the minimal
+// poller polling at kIntervalMs at each rate that fits it, under callgrind.
+InstructionResult instructionRuns(const QList<long> &bauds, int countSeconds, const QString &workDir);
 
 bool writeFile(const QString &path, const QByteArray &content);
 

@@ -11,7 +11,7 @@ set -eu
 cd "$(dirname "$0")/.."
 seconds="${1:-30}"
 
-PACKAGES="clang-14 libclang-rt-14-dev cmake ninja-build qt6-base-dev qt6-serialport-dev qt6-qpa-plugins libgl-dev
+PACKAGES="clang-14 libclang-rt-14-dev cmake ninja-build qt6-base-dev qt6-serialport-dev qt6-qpa-plugins libgl-dev libfontconfig-dev
 fonts-wqy-microhei python3-fonttools librsvg2-bin libqcustomplot-dev"
 # shellcheck disable=SC2086
 scripts/install-missing.sh $PACKAGES

@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 what=${1:-all}
 
 if [ "$what" = deb ] || [ "$what" = all ]; then
-    scripts/install-missing.sh g++ cmake ninja-build qt6-base-dev qt6-serialport-dev libgl-dev \
+    scripts/install-missing.sh g++ cmake ninja-build qt6-base-dev qt6-serialport-dev libgl-dev libfontconfig-dev \
         dpkg-dev fakeroot file librsvg2-bin desktop-file-utils appstream lintian fonts-wqy-microhei \
         python3-fonttools libqcustomplot-dev qt6-translations-l10n
     # Debian's hardening flags, as a Debian package build would use.

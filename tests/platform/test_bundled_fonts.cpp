@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QFontInfo>
 #include <QGlyphRun>
+#include <QImage>
+#include <QPainter>
 #include <QRawFont>
 #include <QTemporaryDir>
 #include <QTest>
@@ -35,6 +37,58 @@ QStringList familiesDrawing(const QString &text, const QFont &font)
             QFontInfo(run.rawFont().familyName().isEmpty() ? font : QFont(run.rawFont().familyName())).family());
     }
     return families;
+}
+
+constexpr int kPicture = 64;
+
+QImage blankPicture()
+{
+    QImage picture(kPicture, kPicture, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    return picture;
+}
+
+void draw(QImage &picture, const QList<QGlyphRun> &runs)
+{
+    QPainter painter(&picture);
+    for (const QGlyphRun &run : runs)
+        painter.drawGlyphRun(QPointF(8, 48), run);
+}
+
+QImage pictureOf(const QString &text, QFont font)
+{
+    font.setPixelSize(40);
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    QImage picture = blankPicture();
+    draw(picture, layout.glyphRuns());
+    return picture;
+}
+
+// What the window's font draws for a character it has no glyph for.
+QImage missingGlyphBox(QFont font)
+{
+    font.setPixelSize(40);
+    QGlyphRun box;
+    box.setRawFont(QRawFont::fromFont(font));
+    box.setGlyphIndexes({0});
+    box.setPositions({QPointF(0, 0)});
+    QImage picture = blankPicture();
+    draw(picture, {box});
+    return picture;
+}
+
+bool hasInk(const QImage &picture)
+{
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if (qGray(picture.pixel(x, y)) < 128)
+                return true;
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -68,15 +122,26 @@ private slots:
         QCOMPARE(familiesDrawing(QStringLiteral("确定撤消全选查找范围"), song), QStringList{QFontInfo(song).family()});
     }
 
+    void otherCharactersDrawnFromSystemFonts_data()
+    {
+        QTest::addColumn<QString>("text");
+        // Nowhere in the tool's texts.
+        QTest::newRow("a device text character in GBK") << QStringLiteral("龘");
+        QTest::newRow("a typed character") << QStringLiteral("Ω");
+    }
     void otherCharactersDrawnFromSystemFonts()
     {
-        // 龘 and Ω are nowhere in the tool's texts: a device text or a typed character.
-        for (const QString &text : {QStringLiteral("龘"), QStringLiteral("Ω")}) {
-            const QStringList families = familiesDrawing(text, QFont(QStringLiteral("宋体")));
-            QCOMPARE(families.size(), 1);
-            QVERIFY2(families.front() != kSubsetFamily && families.front() != QStringLiteral("(missing glyph)"),
-                     qPrintable(families.front()));
-        }
+        QFETCH(QString, text);
+        const QFont song(QStringLiteral("宋体"));
+        const QStringList families = familiesDrawing(text, song);
+        QCOMPARE(families.size(), 1);
+        QVERIFY2(families.front() != kSubsetFamily && families.front() != QStringLiteral("(missing glyph)"),
+                 qPrintable(families.front()));
+
+        // Drawn, it has ink, and it is not the box the subset draws for a character it lacks.
+        const QImage drawn = pictureOf(text, song);
+        QVERIFY(hasInk(drawn));
+        QVERIFY(drawn != missingGlyphBox(song));
     }
 
     void configurationOfTheUsersOwnWins()
@@ -88,6 +153,11 @@ private slots:
         QTemporaryDir withoutFonts;
         QVERIFY(!useBundledFonts(withoutFonts.path()));
         QVERIFY(!qEnvironmentVariableIsSet("FONTCONFIG_FILE"));
+        // A folder of configurations the user names wins as well.
+        qputenv("FONTCONFIG_PATH", QFile::encodeName(withoutFonts.path()));
+        QVERIFY(!useBundledFonts(QStringLiteral(CO2_PROGRAM_DIR)));
+        QVERIFY(!qEnvironmentVariableIsSet("FONTCONFIG_FILE"));
+        qunsetenv("FONTCONFIG_PATH");
         QVERIFY(useBundledFonts(QStringLiteral(CO2_PROGRAM_DIR)));
         QCOMPARE(qgetenv("FONTCONFIG_FILE"), taken);
     }
@@ -96,6 +166,7 @@ private slots:
 int main(int argc, char *argv[])
 {
     qunsetenv("FONTCONFIG_FILE");
+    qunsetenv("FONTCONFIG_PATH");
     g_bundledTaken = useBundledFonts(QStringLiteral(CO2_PROGRAM_DIR));
     QApplication app(argc, argv);
     BundledFonts test;

@@ -38,6 +38,7 @@ private slots:
     void deviceTextIsPaddedOrCut();
     void measurementsMoveWithinTheirRanges();
     void aReadingFlickersAroundTheMeasurement();
+    void everyReplyHasANewReadingWhenAskedFor();
 
     void scanner_data();
     void scanner();
@@ -161,6 +162,29 @@ void TestSensorDevice::aReadingFlickersAroundTheMeasurement()
         QCOMPARE(std::uint16_t(reply[5] << 8 | reply[6]), temperature); // only the concentration flickers
     }
     QCOMPARE(readings, (QSet<int>{measured - 1, measured, measured + 1}));
+}
+
+// A busy room, as the benchmark asks for it: successive measurement replies never show the same
+// reading, and other reads leave the measurement as it is.
+void TestSensorDevice::everyReplyHasANewReadingWhenAskedFor()
+{
+    DeviceSettings settings = testSettings();
+    settings.newReadingEachReply = true;
+    SensorDevice device(settings);
+    const auto reading = [&](const char *request) {
+        const Bytes reply = device.answer(framed(request));
+        return std::uint16_t(reply[3] << 8 | reply[4]);
+    };
+    std::uint16_t previous = reading("01 03 00 00 00 02");
+    for (int reply = 0; reply < 500; ++reply) {
+        const std::uint16_t now = reading("01 03 00 00 00 02");
+        QVERIFY2(now >= 400 && now <= 2000, qPrintable(QString::number(now)));
+        QVERIFY(now != previous);
+        previous = now;
+    }
+    const std::uint16_t measured = device.registerValue(0);
+    reading("01 03 00 04 00 01"); // a parameter read
+    QCOMPARE(device.registerValue(0), measured);
 }
 
 void TestSensorDevice::scanner_data()

@@ -22,8 +22,10 @@ constexpr int exitLinkRefused = 2;
 
 const char *const description = R"(A simulated infrared CO2 sensor that answers MODBUS RTU requests.
 
-Registers (function 3, 0 to 255): 0 CO2 ppm (a slow random walk within 400..2000, each
-read a ppm either way from it: the noise of one reading), 1 temperature x1000, 2 humidity x1000, 3 pressure x100, 4 range scaling x10000 (10000),
+Registers (function 3, 0 to 255): 0 CO2 ppm (a slow random walk within 400..2000, a step
+a second or, with --new-reading-each-reply, a step with every reply that reads it; each read a
+ppm either way from it: the noise of one reading), 1 temperature x1000, 2 humidity x1000,
+3 pressure x100, 4 range scaling x10000 (10000),
 5 zero calibration (4000), 6 display minimum (300), every other register 0.
 Function 6 writes 0x0A04..0x0A06 (read back at 4..6) and the address at 0x0B00 (0..249;
 the echo goes out from the old address, then the new one applies for the rest of the run).
@@ -138,9 +140,12 @@ int main(int argc, char *argv[])
                                          "RULE");
     const QCommandLineOption splitOption("split-pause", "Pause inside a split reply in ms (default 20).", "MS", "20");
     const QCommandLineOption slowOption("slow-delay", "Extra delay of a slow reply in ms (default 500).", "MS", "500");
+    const QCommandLineOption changingOption("new-reading-each-reply",
+                                            "A new CO2 reading with every reply that reads register 0 "
+                                            "(default: the reading drifts once a second).");
     const QCommandLineOption seedOption("seed", "Seed of the readings and random bytes (default 1).", "N", "1");
     parser.addOptions({linkOption, deviceOption, baudOption, delayOption, noTimingOption, addressOption, busOption,
-                       textOption, textHexOption, faultOption, splitOption, slowOption, seedOption});
+                       textOption, textHexOption, faultOption, splitOption, slowOption, seedOption, changingOption});
     parser.process(app);
 
     if (parser.isSet(linkOption) == parser.isSet(deviceOption))
@@ -167,6 +172,7 @@ int main(int argc, char *argv[])
     settings.address = static_cast<std::uint8_t>(*address);
     settings.seed = static_cast<std::uint32_t>(*seed);
     settings.responseDelayMs = static_cast<int>(*delay);
+    settings.newReadingEachReply = parser.isSet(changingOption);
     if (parser.isSet(textHexOption)) {
         const auto bytes = parseHex(parser.value(textHexOption));
         if (!bytes)

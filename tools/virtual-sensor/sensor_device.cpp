@@ -63,7 +63,7 @@ SensorDevice::SensorDevice(const DeviceSettings &settings)
     : address_(settings.address), text_(settings.text),
       air_(generator(settings.roomSeed.value_or(settings.seed), airStream)),
       noise_(generator(settings.seed, noiseStream)), responseDelayMs_(settings.responseDelayMs),
-      co2Ppm_(settings.co2Ppm)
+      newReadingEachReply_(settings.newReadingEachReply), co2Ppm_(settings.co2Ppm)
 {
 }
 
@@ -81,11 +81,25 @@ std::uint16_t SensorDevice::registerValue(std::uint16_t index) const
     return 0;
 }
 
-void SensorDevice::advanceOneSecond()
+void SensorDevice::stepConcentration()
 {
     std::normal_distribution<double> co2Step(0.0, 6.0);
-    std::normal_distribution<double> climateStep(0.0, 1.0);
     co2Ppm_ = walk(co2Ppm_, co2Step(air_), lowestCo2, highestCo2);
+}
+
+std::uint16_t SensorDevice::co2Reading()
+{
+    std::uniform_int_distribution<int> readingNoise(-1, 1); // the noise of one reading
+    return static_cast<std::uint16_t>(
+        std::clamp(registerValue(static_cast<std::uint16_t>(Register::co2Ppm)) + readingNoise(noise_),
+                   static_cast<int>(lowestCo2), static_cast<int>(highestCo2)));
+}
+
+void SensorDevice::advanceOneSecond()
+{
+    std::normal_distribution<double> climateStep(0.0, 1.0);
+    if (!newReadingEachReply_)
+        stepConcentration();
     temperatureMilli_ = walk(temperatureMilli_, 20.0 * climateStep(air_), 18000.0, 28000.0);
     humidityMilli_ = walk(humidityMilli_, 50.0 * climateStep(air_), 30000.0, 65000.0);
     pressureCenti_ = walk(pressureCenti_, 0.5 * climateStep(air_), 9900.0, 10300.0);
@@ -131,13 +145,18 @@ Bytes SensorDevice::readRegisters(std::uint8_t function, std::uint16_t start, st
         return exception(function, ExceptionCode::illegalDataValue);
     if (start + count > registerLimit)
         return exception(function, ExceptionCode::illegalDataAddress);
+    std::optional<std::uint16_t> co2;
+    if (start == static_cast<std::uint16_t>(Register::co2Ppm)) {
+        co2 = co2Reading();
+        while (newReadingEachReply_ && *co2 == lastCo2Reading_) { // steps until the reading shows another number
+            stepConcentration();
+            co2 = co2Reading();
+        }
+        lastCo2Reading_ = *co2;
+    }
     Bytes reply{address_, function, static_cast<std::uint8_t>(count * 2)};
-    std::uniform_int_distribution<int> readingNoise(-1, 1);
     for (std::uint16_t i = start; i < start + count; ++i) {
-        std::uint16_t v = registerValue(i);
-        if (static_cast<Register>(i) == Register::co2Ppm)
-            v = static_cast<std::uint16_t>(
-                std::clamp(v + readingNoise(noise_), static_cast<int>(lowestCo2), static_cast<int>(highestCo2)));
+        const std::uint16_t v = i == start && co2 ? *co2 : registerValue(i);
         reply.push_back(static_cast<std::uint8_t>(v >> 8));
         reply.push_back(static_cast<std::uint8_t>(v & 0xFF));
     }

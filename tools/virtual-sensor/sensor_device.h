@@ -52,6 +52,9 @@ struct DeviceSettings {
     std::optional<std::uint32_t> roomSeed; // the air of a room shared with the sensors given the same seed
     double co2Ppm = 650.0; // the reading the random walk starts from
     int responseDelayMs = 3; // the sensor's own processing time, after the turnaround silence
+    // A new CO2 reading with every reply that reads it (a busy room, as a benchmark needs it),
+    // instead of only once a second.
+    bool newReadingEachReply = false;
 };
 
 class SensorDevice {
@@ -73,6 +76,9 @@ public:
 
 private:
     Bytes readRegisters(std::uint8_t function, std::uint16_t start, std::uint16_t count);
+    void stepConcentration();
+    // The concentration as one read reports it: the measurement and the read's own noise.
+    std::uint16_t co2Reading();
     Bytes writeRegister(std::span<const std::uint8_t> request, std::uint16_t reg, std::uint16_t value);
     Bytes exception(std::uint8_t function, ExceptionCode code) const;
 
@@ -81,6 +87,8 @@ private:
     std::mt19937 air_; // the room's drift
     std::mt19937 noise_; // the reading's noise
     int responseDelayMs_;
+    bool newReadingEachReply_;
+    std::uint16_t lastCo2Reading_ = 0;
     double co2Ppm_;
     double temperatureMilli_ = 23500.0;
     double humidityMilli_ = 45000.0;
