@@ -49,16 +49,42 @@ Bytes withCrc(Bytes frame)
     return frame;
 }
 
+bool isCalibrationWrite(std::span<const std::uint8_t> request)
+{
+    if (request.size() != requestLength || request[1] != writeSingle)
+        return false;
+    const std::uint16_t reg = field(request, 2);
+    return reg >= calibrationWriteBase && reg < calibrationWriteBase + std::tuple_size_v<CalibrationRegisters>;
+}
+
 SensorDevice::SensorDevice(const DeviceSettings &settings)
     : address_(settings.address), text_(settings.text), random_(settings.seed),
       responseDelayMs_(settings.responseDelayMs), co2Ppm_(settings.co2Ppm)
 {
+    if (settings.gas)
+        gas_.emplace(*settings.gas, settings.co2Ppm);
+}
+
+double SensorDevice::co2Reading() const
+{
+    if (!gas_)
+        return co2Ppm_;
+    const std::uint16_t scaling = calibration_[0];
+    const std::uint16_t displayMinimum = calibration_[2];
+    const double reading = (gas_->sensedPpm() + gasNoise_) * scaling / 10000.0;
+    return std::clamp(reading, static_cast<double>(displayMinimum), 65535.0);
+}
+
+void SensorDevice::setGas(double ppm)
+{
+    if (gas_)
+        gas_->setTrue(ppm);
 }
 
 std::uint16_t SensorDevice::registerValue(std::uint16_t index) const
 {
     switch (static_cast<Register>(index)) {
-    case Register::co2Ppm: return static_cast<std::uint16_t>(std::lround(co2Ppm_));
+    case Register::co2Ppm: return static_cast<std::uint16_t>(std::lround(co2Reading()));
     case Register::temperatureMilli: return static_cast<std::uint16_t>(std::lround(temperatureMilli_));
     case Register::humidityMilli: return static_cast<std::uint16_t>(std::lround(humidityMilli_));
     case Register::pressureCenti: return static_cast<std::uint16_t>(std::lround(pressureCenti_));
@@ -73,7 +99,12 @@ void SensorDevice::advanceOneSecond()
 {
     std::normal_distribution<double> co2Step(0.0, 6.0);
     std::normal_distribution<double> climateStep(0.0, 1.0);
-    co2Ppm_ = walk(co2Ppm_, co2Step(random_), 400.0, 2000.0);
+    if (gas_) {
+        gas_->advance(std::chrono::seconds(1));
+        gasNoise_ = gas_->noisePpm() > 0 ? std::normal_distribution<double>(0.0, gas_->noisePpm())(random_) : 0.0;
+    } else {
+        co2Ppm_ = walk(co2Ppm_, co2Step(random_), 400.0, 2000.0);
+    }
     temperatureMilli_ = walk(temperatureMilli_, 20.0 * climateStep(random_), 18000.0, 28000.0);
     humidityMilli_ = walk(humidityMilli_, 50.0 * climateStep(random_), 30000.0, 65000.0);
     pressureCenti_ = walk(pressureCenti_, 0.5 * climateStep(random_), 9900.0, 10300.0);

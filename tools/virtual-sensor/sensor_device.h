@@ -8,8 +8,11 @@
 //   device information (0x26)  [addr][26][0B][11 text bytes][CRC]        (16 bytes)
 //   exception                  [addr][function | 0x80][code][CRC]        (5 bytes)
 
+#include "gas_model.h"
+
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <span>
 #include <vector>
@@ -50,7 +53,16 @@ struct DeviceSettings {
     std::uint32_t seed = 1;
     double co2Ppm = 650.0; // the reading the random walk starts from
     int responseDelayMs = 3; // the sensor's own processing time, after the turnaround silence
+    // A gas of known concentration instead of the room's random walk: the reading is the sensed
+    // concentration plus noise, times the range scaling coefficient ÷ 10000, no lower than the
+    // display minimum. The zero calibration is kept and read back, without effect.
+    std::optional<GasSettings> gas = std::nullopt;
 };
+
+using CalibrationRegisters = std::array<std::uint16_t, 3>; // registers 4, 5 and 6
+
+// A write (function 6) to one of the calibration registers 0x0A04..0x0A06.
+bool isCalibrationWrite(std::span<const std::uint8_t> request);
 
 class SensorDevice {
 public:
@@ -60,18 +72,23 @@ public:
     // (bad CRC, another address, a frame too short to be a request).
     Bytes answer(std::span<const std::uint8_t> request);
 
-    // One second of the room: the concentration and the climate drift a little.
+    // One second of the room: the concentration (or the gas) and the climate drift a little.
     void advanceOneSecond();
+    // The gas's true concentration from now on; nothing without a gas.
+    void setGas(double ppm);
 
     std::uint8_t address() const { return address_; }
     int responseDelayMs() const { return responseDelayMs_; }
     // Register value as a read shows it; registers without a meaning read 0.
     std::uint16_t registerValue(std::uint16_t index) const;
+    const CalibrationRegisters &calibration() const { return calibration_; }
+    void setCalibration(const CalibrationRegisters &registers) { calibration_ = registers; }
 
 private:
     Bytes readRegisters(std::uint8_t function, std::uint16_t start, std::uint16_t count) const;
     Bytes writeRegister(std::span<const std::uint8_t> request, std::uint16_t reg, std::uint16_t value);
     Bytes exception(std::uint8_t function, ExceptionCode code) const;
+    double co2Reading() const;
 
     std::uint8_t address_;
     DeviceText text_;
@@ -81,7 +98,9 @@ private:
     double temperatureMilli_ = 23500.0;
     double humidityMilli_ = 45000.0;
     double pressureCenti_ = 10132.0;
-    std::array<std::uint16_t, 3> calibration_{10000, 4000, 300};
+    CalibrationRegisters calibration_{10000, 4000, 300};
+    std::optional<GasModel> gas_;
+    double gasNoise_ = 0; // this second's draw
 };
 
 } // namespace co2::sensor
