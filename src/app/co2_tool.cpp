@@ -20,7 +20,7 @@
 namespace co2 {
 
 Co2Tool::Co2Tool(SerialFacility &port, MessageBoxes &boxes, QString programDir, TrendWindowMaker makeTrendWindow)
-    : m_window(std::make_unique<frmMain>()),
+    : m_port(port), m_window(std::make_unique<frmMain>()),
       m_link(std::make_unique<SerialLink>(*m_window, port, boxes, std::move(programDir))),
       m_transactions(std::make_unique<Transactions>(*m_window, m_window->state, port, boxes)),
       m_measurement(std::make_unique<MeasurementHandler>(*m_window, *m_transactions, boxes)),
@@ -30,7 +30,7 @@ Co2Tool::Co2Tool(SerialFacility &port, MessageBoxes &boxes, QString programDir, 
       m_deviceInfo(std::make_unique<DeviceInfoHandler>(*m_window, *m_transactions, boxes)),
       m_toolsMenu(new ToolsMenu(*m_window)),
       m_portTools(std::make_unique<PortTools>(
-          *m_window, port, *m_link, m_link->programDir(), [this] { m_cyclic->cmdStopOnceClick(); }, *m_toolsMenu)),
+          *m_window, port, *m_link, m_link->programDir(), [this] { stopCyclicRun(); }, *m_toolsMenu)),
       m_monitor(std::make_unique<ExchangeMonitor>([&port] { return port.bufferedInput(); })),
       m_exchangeTools(
           std::make_unique<ExchangeTools>(*m_window, *m_toolsMenu, *m_monitor, boxes, std::move(makeTrendWindow)))
@@ -46,6 +46,11 @@ Co2Tool::Co2Tool(SerialFacility &port, MessageBoxes &boxes, QString programDir, 
 }
 
 Co2Tool::~Co2Tool() = default;
+
+void Co2Tool::stopCyclicRun()
+{
+    m_cyclic->cmdStopOnceClick();
+}
 
 void Co2Tool::load()
 {

@@ -36,8 +36,13 @@ public:
     ExchangeMonitor &monitor() { return *m_monitor; }
     ToolsMenu &toolsMenu() { return *m_toolsMenu; }
     ExchangeTools &exchangeTools() { return *m_exchangeTools; }
+    // For a tool composed above the app that borrows the window's port as the survey does.
+    SerialFacility &port() { return m_port; }
+    SerialLink &serialLink() { return *m_link; }
+    void stopCyclicRun(); // what "停止" does
 
 private:
+    SerialFacility &m_port;
     std::unique_ptr<frmMain> m_window;
     std::unique_ptr<SerialLink> m_link;
     std::unique_ptr<Transactions> m_transactions;

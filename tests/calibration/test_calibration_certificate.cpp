@@ -76,6 +76,9 @@ class TestCalibrationCertificate : public QObject {
 private slots:
     void initTestCase()
     {
+#ifdef Q_OS_WIN
+        QSKIP("pdftotext and pdftoppm read the PDF on Linux");
+#endif
         QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()
                      && !QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty(),
                  "pdftotext and pdftoppm (poppler-utils) are needed");
