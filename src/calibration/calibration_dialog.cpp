@@ -140,15 +140,17 @@ CalibrationDialog::CalibrationDialog(QWidget *parent, RequestLine &line, int def
     liveForm->addRow(tr8(text::kCalibrationSlope), slope);
     liveForm->addRow(tr8(text::kCalibrationStability), stableState);
 
-    parameterRow = new QComboBox(this);
+    m_byHand = new QWidget(this);
+    parameterRow = new QComboBox(m_byHand);
     for (const char *name : {text::kScalingRow, text::kZeroRow, text::kMinimumRow})
         parameterRow->addItem(tr8(name));
-    parameterValue = new QLineEdit(this);
-    writeButton = new QPushButton(tr8(text::kCalibrationWrite), this);
-    auto *byHand = new QHBoxLayout;
-    byHand->addWidget(new QLabel(tr8(text::kCalibrationRow), this));
+    parameterValue = new QLineEdit(m_byHand);
+    writeButton = new QPushButton(tr8(text::kCalibrationWrite), m_byHand);
+    auto *byHand = new QHBoxLayout(m_byHand);
+    byHand->setContentsMargins(0, 0, 0, 0);
+    byHand->addWidget(new QLabel(tr8(text::kCalibrationRow), m_byHand));
     byHand->addWidget(parameterRow);
-    byHand->addWidget(new QLabel(tr8(text::kCalibrationNewValue), this));
+    byHand->addWidget(new QLabel(tr8(text::kCalibrationNewValue), m_byHand));
     byHand->addWidget(parameterValue, 1);
     byHand->addWidget(writeButton);
 
@@ -183,7 +185,7 @@ CalibrationDialog::CalibrationDialog(QWidget *parent, RequestLine &line, int def
     kindRow->addRow(tr8(text::kCalibrationKindLabel), kind);
     layout->addLayout(kindRow);
     layout->addLayout(columns);
-    layout->addLayout(byHand);
+    layout->addWidget(m_byHand);
     layout->addWidget(state);
     layout->addWidget(note);
     layout->addLayout(steps);
@@ -369,8 +371,7 @@ void CalibrationDialog::refresh()
     recordAsFoundButton->setEnabled(m_session && m_session->canRecordAsFound());
     adjustButton->setVisible(kindNow == CalibrationKind::span);
     adjustButton->setEnabled(phase == Phase::adjusting && kindNow == CalibrationKind::span);
-    for (QWidget *byHand : std::initializer_list<QWidget *>{parameterRow, parameterValue, writeButton})
-        byHand->setVisible(kindNow == CalibrationKind::parameterChange);
+    m_byHand->setVisible(kindNow == CalibrationKind::parameterChange);
     writeButton->setEnabled(phase == Phase::adjusting && kindNow == CalibrationKind::parameterChange);
     recordAsLeftButton->setVisible(kindNow != CalibrationKind::check);
     recordAsLeftButton->setEnabled(m_session && m_session->canRecordAsLeft());

@@ -62,6 +62,7 @@ private:
     RequestLine &m_line;
     std::unique_ptr<CalibrationSession> m_session;
     QList<QWidget *> m_inputs; // fixed while a session runs
+    QWidget *m_byHand; // the register and value of a parameter change
     Ask m_ask;
     bool m_closeWhenFinished = false;
 };

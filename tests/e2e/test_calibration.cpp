@@ -12,6 +12,7 @@
 #include "virtual_sensor_process.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QLabel>
@@ -86,6 +87,14 @@ struct Bench {
     QStringList questions;
 };
 
+// The window after the session, at 100 % or 200 %, for a look.
+void saveScreenshot(QWidget &widget)
+{
+    QVERIFY(QDir().mkpath(QStringLiteral(CO2_SCREENSHOT_DIR)));
+    const QString scale = widget.devicePixelRatio() > 1.5 ? QStringLiteral("-200") : QString();
+    QVERIFY(widget.grab().save(QStringLiteral(CO2_SCREENSHOT_DIR "/CalibrationDialog") + scale + QStringLiteral(".png")));
+}
+
 QString pdfText(const QString &path)
 {
     QProcess reader;
@@ -149,6 +158,7 @@ private slots:
                                      QStringLiteral("CG-1040"), QStringLiteral("Li Wei"), QStringLiteral("1.0000")})
             QVERIFY2(text.contains(shown), qPrintable(shown + QStringLiteral(" missing in:\n") + text));
 
+        saveScreenshot(*dialog);
         bench.tool.click(dialog->closeButton);
         QTRY_VERIFY(!bench.tool.calibrationTool().dialog());
         QVERIFY(bench.tool.port().PortOpen());
