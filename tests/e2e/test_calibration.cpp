@@ -1,8 +1,8 @@
 // "校准…" end to end: the real window and serial layer, the session opened by its shortcut on the
-// port the window lends it, the virtual sensor breathing a gas of known concentration, and what
-// the sensor logged: the span brought to the reference (合格), a write the sensor acknowledged but
-// did not keep (写入失败), a proposal beyond the limit refused with nothing written, a reading
-// that keeps moving, and the certificate.
+// window's port, shared with the window, which keeps working; the virtual sensor breathing a gas of known
+// concentration, and what the sensor logged: the span brought to the reference (合格), a write the sensor acknowledged
+// but did not keep (写入失败), a proposal beyond the limit refused with nothing written, a reading that keeps moving,
+// and the certificate.
 
 #include "app/window/frm_main.h"
 #include "calibration/calibration_certificate.h"
@@ -92,7 +92,8 @@ void saveScreenshot(QWidget &widget)
 {
     QVERIFY(QDir().mkpath(QStringLiteral(CO2_SCREENSHOT_DIR)));
     const QString scale = widget.devicePixelRatio() > 1.5 ? QStringLiteral("-200") : QString();
-    QVERIFY(widget.grab().save(QStringLiteral(CO2_SCREENSHOT_DIR "/CalibrationDialog") + scale + QStringLiteral(".png")));
+    QVERIFY(
+        widget.grab().save(QStringLiteral(CO2_SCREENSHOT_DIR "/CalibrationDialog") + scale + QStringLiteral(".png")));
 }
 
 QString pdfText(const QString &path)
@@ -124,8 +125,11 @@ private slots:
         CalibrationDialog *dialog = bench.open(CalibrationKind::span, 1040);
         QVERIFY(dialog);
         QCOMPARE(dialog->address->value(), 1); // the window's 设备地址
-        QVERIFY(!bench.tool.port().PortOpen()); // lent to the session
         QVERIFY(Bench::recordAsFound(*dialog));
+        // The window keeps working on the line it shares: its own 单次 shows the reading.
+        w.txtValue(0)->clear();
+        bench.tool.click(w.comDoOnce);
+        QTRY_COMPARE(w.txtValue(0)->text(), QStringLiteral("1000"));
         QVERIFY2(dialog->stableState->text().startsWith(QStringLiteral("稳定")),
                  qPrintable(dialog->stableState->text()));
         const CalibrationRecord &record = dialog->session()->record();
@@ -161,7 +165,8 @@ private slots:
         saveScreenshot(*dialog);
         bench.tool.click(dialog->closeButton);
         QTRY_VERIFY(!bench.tool.calibrationTool().dialog());
-        QVERIFY(bench.tool.port().PortOpen());
+        bench.tool.click(w.comDoOnce);
+        QTRY_COMPARE(w.txtValue(0)->text(), QStringLiteral("1040"));
         QVERIFY(bench.tool.boxes.shown.isEmpty());
     }
 
