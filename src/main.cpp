@@ -4,6 +4,7 @@
 #include "app/tools/port_tools.h"
 #include "app/tools/session_log.h"
 #include "app/window/frm_main.h"
+#include "calibration/calibration_tool.h"
 #include "platform/bundled_fonts.h"
 #include "platform/console_output.h"
 #include "platform/message_box.h"
@@ -80,6 +81,7 @@ int main(int argc, char *argv[])
     co2::ModalMessageBoxes boxes;
     co2::Co2Tool tool(*port, boxes, settings.path, kMakeTrendWindow);
     boxes.setParent(&tool.window());
+    const co2::CalibrationTool calibration(tool);
     tool.load();
     // The session log from the start, after comm.set is read: its context row names the settings.
     if (!commandLine.options->logFile.isEmpty())

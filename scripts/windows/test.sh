@@ -26,6 +26,10 @@ vanishing_pid=$sensor_pid
 (while [ ! -e "$CO2_VANISH_REQUEST" ]; do sleep 0.1; done; kill "$vanishing_pid") &
 pids+=($!)
 
+# COM9: a sensor breathing a gas of 1040 ppm, for the calibration.
+export CO2_GAS_SENSOR_PORT=9
+start_sensor 9 "$win_build/virtual-sensor-com9.log" --gas 0s:1040
+
 # COM7: a far end that streams timestamped records without a pause.
 export CO2_STREAM_PORT=7
 stream_link=$win_build/record-streamer-com7

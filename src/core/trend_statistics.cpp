@@ -11,8 +11,8 @@ namespace co2 {
 namespace {
 
 constexpr double kSecondsPerMinute = 60.0;
-// A slope computed exactly at the limit may come out a rounding step above it.
-constexpr double kSlopeTolerance = 1e-9;
+// A slope or σ computed exactly at its limit may come out a rounding step above it.
+constexpr double kLimitTolerance = 1e-9;
 
 std::deque<TrendSample>::const_iterator firstSampleFrom(const TrendStore &store, std::int64_t fromMs)
 {
@@ -56,39 +56,49 @@ Stability stability(const TrendStore &store, const StabilityLimits &limits)
     Moments moments;
     moments.add(store.secondsOf(samples.back().ms), samples.back().value);
     double low = samples.back().value, high = low;
-    // Widens the stretch's extremes to min and max, unless that takes its spread beyond the limit.
-    const auto widen = [&](double min, double max) {
+    // Takes in a sample or bucket with its extremes and moments, unless that takes the stretch's
+    // spread or σ beyond the limit.
+    const auto widen = [&](double min, double max, const Moments &more) {
         const double newLow = std::min(low, min);
         const double newHigh = std::max(high, max);
-        if (newHigh - newLow > limits.maxSpread)
+        Moments widened = moments;
+        widened.merge(more);
+        if (newHigh - newLow > limits.maxSpread
+            || (limits.maxStandardDeviation
+                && std::sqrt(widened.variance()) > *limits.maxStandardDeviation * (1 + kLimitTolerance)))
             return false;
         low = newLow;
         high = newHigh;
+        moments = widened;
         return true;
+    };
+    const auto momentsOf = [&store](const TrendSample &sample) {
+        Moments one;
+        one.add(store.secondsOf(sample.ms), sample.value);
+        return one;
     };
     // Only readings that came count: the stretch ends at a gap in them.
     const std::int64_t gapLimitMs = gapLimitAtTheNewest(samples).count();
     const auto follows = [gapLimitMs](std::int64_t ms, std::int64_t laterMs) { return laterMs - ms <= gapLimitMs; };
     auto sample = std::next(samples.rbegin());
-    for (;
-         sample != samples.rend() && follows(sample->ms, std::prev(sample)->ms) && widen(sample->value, sample->value);
-         ++sample)
-        moments.add(store.secondsOf(sample->ms), sample->value);
+    while (sample != samples.rend() && follows(sample->ms, std::prev(sample)->ms)
+           && widen(sample->value, sample->value, momentsOf(*sample)))
+        ++sample;
     std::int64_t oldestMs = std::prev(sample)->ms;
     if (sample == samples.rend()) {
-        for (auto bucket = store.older().rbegin();
-             bucket != store.older().rend() && follows(bucket->lastMs, oldestMs) && widen(bucket->min, bucket->max);
-             ++bucket) {
-            moments.merge(bucket->moments);
+        for (auto bucket = store.older().rbegin(); bucket != store.older().rend() && follows(bucket->lastMs, oldestMs)
+             && widen(bucket->min, bucket->max, bucket->moments);
+             ++bucket)
             oldestMs = bucket->firstMs;
-        }
     }
     Stability result;
     result.within = std::chrono::milliseconds(samples.back().ms - oldestMs);
     result.spread = high - low;
     result.slopePerMinute = moments.slope().value_or(0.0) * kSecondsPerMinute;
+    result.mean = moments.meanV;
+    result.standardDeviation = std::sqrt(moments.variance());
     result.stable = result.within >= limits.minimumTime
-        && std::abs(result.slopePerMinute) <= limits.maxSlopePerMinute * (1 + kSlopeTolerance);
+        && std::abs(result.slopePerMinute) <= limits.maxSlopePerMinute * (1 + kLimitTolerance);
     return result;
 }
 

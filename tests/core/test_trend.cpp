@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <limits>
 
 using namespace co2;
 using namespace std::chrono_literals;
@@ -150,6 +151,36 @@ private slots:
         QVERIFY(!stability(store, {20.0, 8.0, 121s}).stable);
         QCOMPARE(stability(store, {15.0, 8.0, 60s}).within, 112s); // 15 ppm is 112.5 s of this ramp
         QVERIFY(!stability(store, {15.0, 8.0, 113s}).stable);
+    }
+
+    // A σ limit instead of the spread (the calibration's rule): readings alternating 395 / 405,
+    // σ 5 ppm, after 40 s at 600.
+    void standardDeviationLimit_data()
+    {
+        QTest::addColumn<double>("maxStandardDeviation");
+        QTest::addColumn<bool>("stable");
+        QTest::addColumn<int>("withinSeconds");
+        QTest::newRow("σ at the limit: back to the step") << 5.0 << true << 69;
+        QTest::newRow("σ above the limit: the newest reading alone") << 4.9 << false << 0;
+        QTest::newRow("a wide limit takes in the step, too steep") << 200.0 << false << 109;
+    }
+    void standardDeviationLimit()
+    {
+        QFETCH(double, maxStandardDeviation);
+        QFETCH(bool, stable);
+        QFETCH(int, withinSeconds);
+        QList<double> values = constant(40, 600);
+        for (int i = 0; i < 70; ++i)
+            values << (i % 2 == 0 ? 395.0 : 405.0);
+        StabilityLimits limits{std::numeric_limits<double>::infinity(), 5.0, 60s, maxStandardDeviation};
+        const Stability result = stability(storeOf(values), limits);
+        QCOMPARE(result.stable, stable);
+        QCOMPARE(result.within, std::chrono::milliseconds(withinSeconds * 1000));
+        if (withinSeconds == 69) {
+            QVERIFY(near(result.mean, 400.0));
+            QVERIFY(near(result.standardDeviation, 5.0));
+            QCOMPARE(result.spread, 10.0);
+        }
     }
 
     // Small limits stand in for the hour of full resolution and the day of buckets.

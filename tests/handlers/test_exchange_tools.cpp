@@ -14,6 +14,8 @@
 
 #include <qcustomplot.h>
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -306,12 +308,15 @@ private slots:
         QStringList entries;
         for (const QAction *action : menu.actions())
             entries << action->text() + QLatin1Char(' ') + action->shortcut().toString();
-        // After the port tools' entries, with the log's split choices last.
-        QCOMPARE(entries.mid(entries.size() - 3),
+        // After the port tools' entries, with the log's split choices; the tools composed above the
+        // app (the calibration ...) after them.
+        const qsizetype trend = entries.indexOf(QStringLiteral("趋势与统计 Ctrl+T"));
+        QVERIFY(trend > 0);
+        QCOMPARE(entries.mid(trend, 3),
                  (QStringList{QStringLiteral("趋势与统计 Ctrl+T"), QStringLiteral("开始记录… Ctrl+L"),
                               QStringLiteral("记录分文件 ")}));
         QStringList splits;
-        for (const QAction *choice : menu.actions().constLast()->menu()->actions())
+        for (const QAction *choice : menu.actions().at(trend + 2)->menu()->actions())
             splits << choice->text() + (choice->isChecked() ? QStringLiteral(" ✓") : QString());
         QCOMPARE(splits, (QStringList{"不分文件 ✓", "每天一个新文件", "每 100 MB 一个新文件"}));
 
@@ -394,7 +399,9 @@ private slots:
         const QString chosen = log().path();
         QVERIFY(QFileInfo(chosen).size() > 0);
         const QList<QAction *> entries = tool->tool.co2Tool().toolsMenu().menu()->actions();
-        QAction *entry = entries.at(entries.size() - 2); // before the split choices
+        QAction *entry = *std::ranges::find_if(entries, [](const QAction *action) {
+            return action->shortcut() == QKeySequence(Qt::CTRL | Qt::Key_L);
+        });
         QCOMPARE(entry->text(), QStringLiteral("停止记录"));
         w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w));

@@ -129,6 +129,7 @@ private slots:
     void staleLinkIsReplaced();
     void foreignPathIsRefused_data();
     void foreignPathIsRefused();
+    void controlChannelSetsTheGas();
     void badCommandLinesAreRefused_data();
     void badCommandLinesAreRefused();
 
@@ -343,6 +344,33 @@ void TestVirtualSensorLine::foreignPathIsRefused()
     }
 }
 
+// The gas of the schedule, then a line on the control FIFO: the reading follows (no lag), and the
+// command is logged; one it does not understand is logged as refused.
+void TestVirtualSensorLine::controlChannelSetsTheGas()
+{
+    VirtualSensorProcess sensor;
+    const QString control = dir_.filePath("control/gas");
+    QVERIFY(sensor.start(dir_.filePath("control/COM4"), {"--no-timing", "--gas", "0s:600", "--control", control}));
+    LineClient line(sensor.linkPath());
+    QVERIFY(line.isOpen());
+    const auto reading = [&line] {
+        const QByteArray reply = line.write(hex("01 03 00 00 00 01 84 0A")) ? line.read(7) : QByteArray();
+        return reply.size() == 7 ? (quint8(reply[3]) << 8 | quint8(reply[4])) : -1;
+    };
+    QCOMPARE(reading(), 600);
+    {
+        QFile fifo(control);
+        QVERIFY(fifo.open(QIODevice::WriteOnly));
+        fifo.write("gas 1040\nsmoke 3\n");
+    }
+    QTRY_VERIFY(sensor.logLines().join('\n').contains(" control gas 1040"));
+    QVERIFY(sensor.logLines().join('\n').contains(" control refused smoke 3"));
+    QTRY_COMPARE(reading(), 1040);
+    QVERIFY(QFileInfo(control).exists());
+    QCOMPARE(sensor.stop(), 0);
+    QVERIFY(!QFileInfo::exists(control));
+}
+
 void TestVirtualSensorLine::badCommandLinesAreRefused_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -356,6 +384,9 @@ void TestVirtualSensorLine::badCommandLinesAreRefused_data()
     QTest::newRow("bus with the broadcast address") << QStringList{"--link", link, "--bus", "0,7"};
     QTest::newRow("bus file that is not there") << QStringList{"--link", link, "--bus", dir_.filePath("no-bus.txt")};
     QTest::newRow("fault for address 250") << QStringList{"--link", link, "--fault", "250:bad-crc:next=1"};
+    QTest::newRow("gas step without its concentration") << QStringList{"--link", link, "--gas", "0s"};
+    QTest::newRow("gas lag without its unit") << QStringList{"--link", link, "--gas-lag", "20"};
+    QTest::newRow("negative gas noise") << QStringList{"--link", link, "--gas-noise", "-1"};
 }
 
 void TestVirtualSensorLine::badCommandLinesAreRefused()

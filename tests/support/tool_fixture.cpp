@@ -1,5 +1,7 @@
 #include "tool_fixture.h"
 
+#include "calibration/calibration_tool.h"
+
 #ifndef Q_OS_WIN
 #include "pseudo_terminal.h"
 #endif
@@ -15,7 +17,8 @@ ToolFixture::ToolFixture() = default;
 
 ToolFixture::~ToolFixture()
 {
-    // The tool goes before the facility it drives.
+    // The tools above the app go before it, the tool before the facility it drives.
+    m_calibration.reset();
     m_tool.reset();
     m_port.reset();
 }
@@ -37,6 +40,7 @@ void ToolFixture::start(std::unique_ptr<SerialFacility> port, TrendWindowMaker m
 {
     m_port = port ? std::move(port) : createSerialFacility(programDir());
     m_tool = std::make_unique<Co2Tool>(*m_port, boxes, programDir(), std::move(makeTrend));
+    m_calibration = std::make_unique<CalibrationTool>(*m_tool);
     m_tool->load();
 }
 

@@ -18,6 +18,10 @@
 class QAbstractButton;
 class QComboBox;
 
+namespace co2 {
+class CalibrationTool;
+}
+
 namespace co2::test {
 
 class PseudoTerminal;
@@ -67,6 +71,10 @@ public:
     {
         return m_tool->portTools();
     }
+    CalibrationTool &calibrationTool()
+    {
+        return *m_calibration;
+    }
     RecordedMessageBoxes boxes;
 
     void click(QAbstractButton *button);
@@ -77,6 +85,7 @@ private:
     QTemporaryDir m_dir;
     std::unique_ptr<SerialFacility> m_port;
     std::unique_ptr<Co2Tool> m_tool;
+    std::unique_ptr<CalibrationTool> m_calibration; // the tools composed above the app
 };
 
 } // namespace co2::test

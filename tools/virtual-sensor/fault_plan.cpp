@@ -9,7 +9,7 @@ namespace co2::sensor {
 
 namespace {
 
-constexpr std::array<std::pair<FaultKind, std::string_view>, 9> faultNames{{
+constexpr std::array<std::pair<FaultKind, std::string_view>, 10> faultNames{{
     {FaultKind::none, "none"},
     {FaultKind::badCrc, "bad-crc"},
     {FaultKind::partial, "partial"},
@@ -19,6 +19,7 @@ constexpr std::array<std::pair<FaultKind, std::string_view>, 9> faultNames{{
     {FaultKind::slow, "slow"},
     {FaultKind::otherAddress, "other-address"},
     {FaultKind::echo, "echo"},
+    {FaultKind::lostWrite, "lost-write"},
 }};
 
 constexpr std::size_t garbageLength = 3;
@@ -92,7 +93,8 @@ Transmission FaultPlan::apply(std::span<const std::uint8_t> request, Bytes reply
     }
     std::vector<FaultKind> kinds;
     for (ActiveRule &active : rules_) {
-        if (active.rule.device && *active.rule.device != device)
+        if ((active.rule.device && *active.rule.device != device)
+            || (active.rule.kind == FaultKind::lostWrite && !isCalibrationWrite(request)))
             continue;
         ++active.replies;
         if (!(active.rule.every ? active.replies % active.rule.count == 0 : active.remaining > 0))
@@ -138,6 +140,7 @@ Transmission FaultPlan::apply(std::span<const std::uint8_t> request, Bytes reply
         out.echo.assign(request.begin(), request.end());
     if (has(FaultKind::none))
         reply.clear();
+    out.writeLost = has(FaultKind::lostWrite);
     out.reply = std::move(reply);
     if (!kinds.empty()) {
         out.faults.clear();

@@ -22,6 +22,9 @@ enum class FaultKind {
     slow, // an extra delay before the reply
     otherAddress, // the reply from the next bus address, with a CRC that fits it
     echo, // the request echoed on the line before the reply
+    // A write to a calibration register acknowledged as usual while the register keeps its value;
+    // counts those writes only.
+    lostWrite,
 };
 
 std::string_view faultName(FaultKind kind);
@@ -53,6 +56,7 @@ struct Transmission {
     int splitPauseMs = 0;
     int extraDelayMs = 0;
     std::string faults; // names of the injected faults, "-" for none
+    bool writeLost = false; // the device keeps the registers it had before the request
 };
 
 class FaultPlan {

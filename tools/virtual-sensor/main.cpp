@@ -1,7 +1,9 @@
 // virtual-sensor: the CO2 sensor as a MODBUS RTU slave on a pseudo-terminal or a serial device.
 
 #include "bus_layout.h"
+#include "control_channel.h"
 #include "fault_plan.h"
+#include "gas_model.h"
 #include "sensor_bus.h"
 #include "sensor_loop.h"
 #include "serial_line.h"
@@ -67,9 +69,20 @@ that came at another speed.
 Fault kinds for --fault KIND:next=N (the next N replies) or KIND:every=N (every Nth reply):
 none (no reply), bad-crc, partial (first half only), split (two halves, --split-pause),
 trailing (extra bytes after), garbage (random bytes before), slow (--slow-delay more),
-other-address (from the next address, valid CRC), echo (the request echoed first).
+other-address (from the next address, valid CRC), echo (the request echoed first),
+lost-write (a write to 0x0A04..0x0A06 echoed as usual while the register keeps its value;
+counts those writes only).
 ADDRESS:KIND:next=N or ADDRESS:KIND:every=N counts and hits the replies of that device
 only; without an address a rule hits whichever device answers.
+
+A gas of known concentration (--gas, --gas-lag or --gas-noise) instead of the random walk:
+the true concentration follows the schedule "--gas 0s:600,120s:1040" (times since the start,
+s, ms or m; before the first step the base reading), or a line "gas 1040" written to the
+control FIFO of --control PATH at any time. The reading follows it with a first-order lag
+(--gas-lag, a time constant such as 20s), plus noise of --gas-noise ppm (sigma), times the range
+scaling coefficient (register 4) / 10000, no lower than the display minimum (register 6).
+The zero calibration (register 5) is kept and read back, without effect. Each command is
+logged as "<time> control <line>" ("control refused <line>" for one not understood).
 
 Exit status: 0 after a stop signal, 1 on bad options or a line error,
 2 when the link path is taken by a file or a live link of somebody else.)";
@@ -144,8 +157,17 @@ int main(int argc, char *argv[])
                                             "A new CO2 reading with every reply that reads register 0 "
                                             "(default: the reading drifts once a second).");
     const QCommandLineOption seedOption("seed", "Seed of the readings and random bytes (default 1).", "N", "1");
+    const QCommandLineOption gasOption("gas", "The gas's true concentration over time, e.g. 0s:600,120s:1040.",
+                                       "SCHEDULE");
+    const QCommandLineOption gasLagOption("gas-lag", "Time constant of the reading behind the gas, e.g. 20s.",
+                                          "DURATION");
+    const QCommandLineOption gasNoiseOption("gas-noise", "Standard deviation of the noise on the gas reading in ppm.",
+                                            "PPM");
+    const QCommandLineOption controlOption("control", "Make a control FIFO at PATH for lines such as \"gas 1040\".",
+                                           "PATH");
     parser.addOptions({linkOption, deviceOption, baudOption, delayOption, noTimingOption, addressOption, busOption,
-                       textOption, textHexOption, faultOption, splitOption, slowOption, seedOption, changingOption});
+                       textOption, textHexOption, faultOption, splitOption, slowOption, seedOption, changingOption,
+                       gasOption, gasLagOption, gasNoiseOption, controlOption});
     parser.process(app);
 
     if (parser.isSet(linkOption) == parser.isSet(deviceOption))
@@ -182,6 +204,30 @@ int main(int argc, char *argv[])
         const QByteArray text = parser.value(textOption).toLatin1();
         settings.text = makeDeviceText(
             std::span(reinterpret_cast<const std::uint8_t *>(text.data()), static_cast<std::size_t>(text.size())));
+    }
+
+    if (parser.isSet(gasOption) || parser.isSet(gasLagOption) || parser.isSet(gasNoiseOption)
+        || parser.isSet(controlOption)) {
+        GasSettings gas;
+        if (parser.isSet(gasOption)) {
+            const auto schedule = parseGasSchedule(parser.value(gasOption).toStdString());
+            if (!schedule)
+                return failUsage("--gas needs steps TIME:PPM in time order, e.g. 0s:600,120s:1040");
+            gas.schedule = *schedule;
+        }
+        if (parser.isSet(gasLagOption)) {
+            const auto lag = parseDuration(parser.value(gasLagOption).toStdString());
+            if (!lag)
+                return failUsage("--gas-lag needs a duration such as 20s or 500ms");
+            gas.lag = *lag;
+        }
+        if (parser.isSet(gasNoiseOption)) {
+            bool ok = false;
+            gas.noisePpm = parser.value(gasNoiseOption).toDouble(&ok);
+            if (!ok || gas.noisePpm < 0)
+                return failUsage("--gas-noise needs a sigma of 0 ppm or more");
+        }
+        settings.gas = gas;
     }
 
     std::vector<FaultRule> rules;
@@ -226,7 +272,10 @@ int main(int argc, char *argv[])
                   << (parser.isSet(linkOption) ? parser.value(linkOption) : parser.value(deviceOption)).toStdString()
                   << " device=" << line.deviceName() << " address=" << addresses << " baud=" << *baud
                   << " timing=" << (timing.paced ? "on" : "off") << std::endl;
-        return runSensor(line, bus, timing);
+        std::optional<ControlChannel> control;
+        if (parser.isSet(controlOption))
+            control.emplace(parser.value(controlOption).toStdString());
+        return runSensor(line, bus, timing, control ? &*control : nullptr);
     } catch (const LinkRefused &error) {
         std::cerr << "virtual-sensor: " << error.what() << '\n';
         return exitLinkRefused;

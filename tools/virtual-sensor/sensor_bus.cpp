@@ -25,6 +25,12 @@ void SensorBus::advanceOneSecond()
         device.advanceOneSecond();
 }
 
+void SensorBus::setGas(double ppm)
+{
+    for (SensorDevice &device : devices_)
+        device.setGas(ppm);
+}
+
 BusTransmission SensorBus::answer(std::span<const std::uint8_t> request)
 {
     BusTransmission out;
@@ -34,10 +40,13 @@ BusTransmission SensorBus::answer(std::span<const std::uint8_t> request)
     std::vector<std::string> faults;
     for (SensorDevice &device : devices_) {
         const std::uint8_t address = device.address(); // the address it answers from, before a change
+        const CalibrationRegisters before = device.calibration();
         Bytes reply = device.answer(request);
         if (reply.empty())
             continue;
         Transmission sent = faults_.apply(request, std::move(reply), address);
+        if (sent.writeLost)
+            device.setCalibration(before);
         if (sent.faults != "-")
             faults.push_back(sent.faults);
         if (!out.answeredBy) {

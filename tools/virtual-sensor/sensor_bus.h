@@ -34,6 +34,8 @@ public:
 
     // One second of the room for every device.
     void advanceOneSecond();
+    // The true concentration of every device's gas (see DeviceSettings::gas).
+    void setGas(double ppm);
 
     const std::vector<SensorDevice> &devices() const { return devices_; }
 

@@ -59,18 +59,44 @@ Bytes withCrc(Bytes frame)
     return frame;
 }
 
+bool isCalibrationWrite(std::span<const std::uint8_t> request)
+{
+    if (request.size() != requestLength || request[1] != writeSingle)
+        return false;
+    const std::uint16_t reg = field(request, 2);
+    return reg >= calibrationWriteBase && reg < calibrationWriteBase + std::tuple_size_v<CalibrationRegisters>;
+}
+
 SensorDevice::SensorDevice(const DeviceSettings &settings)
     : address_(settings.address), text_(settings.text),
       air_(generator(settings.roomSeed.value_or(settings.seed), airStream)),
       noise_(generator(settings.seed, noiseStream)), responseDelayMs_(settings.responseDelayMs),
       newReadingEachReply_(settings.newReadingEachReply), co2Ppm_(settings.co2Ppm)
 {
+    if (settings.gas)
+        gas_.emplace(*settings.gas, settings.co2Ppm);
+}
+
+double SensorDevice::measuredCo2() const
+{
+    if (!gas_)
+        return co2Ppm_;
+    const std::uint16_t scaling = calibration_[0];
+    const std::uint16_t displayMinimum = calibration_[2];
+    const double reading = (gas_->sensedPpm() + gasNoise_) * scaling / 10000.0;
+    return std::clamp(reading, static_cast<double>(displayMinimum), 65535.0);
+}
+
+void SensorDevice::setGas(double ppm)
+{
+    if (gas_)
+        gas_->setTrue(ppm);
 }
 
 std::uint16_t SensorDevice::registerValue(std::uint16_t index) const
 {
     switch (static_cast<Register>(index)) {
-    case Register::co2Ppm: return static_cast<std::uint16_t>(std::lround(co2Ppm_));
+    case Register::co2Ppm: return static_cast<std::uint16_t>(std::lround(measuredCo2()));
     case Register::temperatureMilli: return static_cast<std::uint16_t>(std::lround(temperatureMilli_));
     case Register::humidityMilli: return static_cast<std::uint16_t>(std::lround(humidityMilli_));
     case Register::pressureCenti: return static_cast<std::uint16_t>(std::lround(pressureCenti_));
@@ -89,6 +115,8 @@ void SensorDevice::stepConcentration()
 
 std::uint16_t SensorDevice::co2Reading()
 {
+    if (gas_) // a gas has a noise of its own
+        return registerValue(static_cast<std::uint16_t>(Register::co2Ppm));
     std::uniform_int_distribution<int> readingNoise(-1, 1); // the noise of one reading
     return static_cast<std::uint16_t>(
         std::clamp(registerValue(static_cast<std::uint16_t>(Register::co2Ppm)) + readingNoise(noise_),
@@ -98,8 +126,12 @@ std::uint16_t SensorDevice::co2Reading()
 void SensorDevice::advanceOneSecond()
 {
     std::normal_distribution<double> climateStep(0.0, 1.0);
-    if (!newReadingEachReply_)
+    if (gas_) {
+        gas_->advance(std::chrono::seconds(1));
+        gasNoise_ = gas_->noisePpm() > 0 ? std::normal_distribution<double>(0.0, gas_->noisePpm())(noise_) : 0.0;
+    } else if (!newReadingEachReply_) {
         stepConcentration();
+    }
     temperatureMilli_ = walk(temperatureMilli_, 20.0 * climateStep(air_), 18000.0, 28000.0);
     humidityMilli_ = walk(humidityMilli_, 50.0 * climateStep(air_), 30000.0, 65000.0);
     pressureCenti_ = walk(pressureCenti_, 0.5 * climateStep(air_), 9900.0, 10300.0);
@@ -148,7 +180,8 @@ Bytes SensorDevice::readRegisters(std::uint8_t function, std::uint16_t start, st
     std::optional<std::uint16_t> co2;
     if (start == static_cast<std::uint16_t>(Register::co2Ppm)) {
         co2 = co2Reading();
-        while (newReadingEachReply_ && *co2 == lastCo2Reading_) { // steps until the reading shows another number
+        while (newReadingEachReply_ && !gas_
+               && *co2 == lastCo2Reading_) { // steps until the reading shows another number
             stepConcentration();
             co2 = co2Reading();
         }

@@ -8,6 +8,8 @@
 //   device information (0x26)  [addr][26][0B][11 text bytes][CRC]        (16 bytes)
 //   exception                  [addr][function | 0x80][code][CRC]        (5 bytes)
 
+#include "gas_model.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -55,7 +57,16 @@ struct DeviceSettings {
     // A new CO2 reading with every reply that reads it (a busy room, as a benchmark needs it),
     // instead of only once a second.
     bool newReadingEachReply = false;
+    // A gas of known concentration instead of the room's random walk: the reading is the sensed
+    // concentration plus noise, times the range scaling coefficient ÷ 10000, no lower than the
+    // display minimum. The zero calibration is kept and read back, without effect.
+    std::optional<GasSettings> gas = std::nullopt;
 };
+
+using CalibrationRegisters = std::array<std::uint16_t, 3>; // registers 4, 5 and 6
+
+// A write (function 6) to one of the calibration registers 0x0A04..0x0A06.
+bool isCalibrationWrite(std::span<const std::uint8_t> request);
 
 class SensorDevice {
 public:
@@ -65,14 +76,18 @@ public:
     // (bad CRC, another address, a frame too short to be a request).
     Bytes answer(std::span<const std::uint8_t> request);
 
-    // One second of the room: the concentration and the climate drift a little.
+    // One second of the room: the concentration (or the gas) and the climate drift a little.
     void advanceOneSecond();
+    // The gas's true concentration from now on; nothing without a gas.
+    void setGas(double ppm);
 
     std::uint8_t address() const { return address_; }
     int responseDelayMs() const { return responseDelayMs_; }
     // Register value as the sensor measures it; a read of the CO2 register adds the noise of one
     // reading (a ppm either way). Registers without a meaning read 0.
     std::uint16_t registerValue(std::uint16_t index) const;
+    const CalibrationRegisters &calibration() const { return calibration_; }
+    void setCalibration(const CalibrationRegisters &registers) { calibration_ = registers; }
 
 private:
     Bytes readRegisters(std::uint8_t function, std::uint16_t start, std::uint16_t count);
@@ -81,6 +96,8 @@ private:
     std::uint16_t co2Reading();
     Bytes writeRegister(std::span<const std::uint8_t> request, std::uint16_t reg, std::uint16_t value);
     Bytes exception(std::uint8_t function, ExceptionCode code) const;
+    // The concentration measured now: the random walk, or the gas as the sensor senses it.
+    double measuredCo2() const;
 
     std::uint8_t address_;
     DeviceText text_;
@@ -93,7 +110,9 @@ private:
     double temperatureMilli_ = 23500.0;
     double humidityMilli_ = 45000.0;
     double pressureCenti_ = 10132.0;
-    std::array<std::uint16_t, 3> calibration_{10000, 4000, 300};
+    CalibrationRegisters calibration_{10000, 4000, 300};
+    std::optional<GasModel> gas_;
+    double gasNoise_ = 0; // this second's draw
 };
 
 } // namespace co2::sensor

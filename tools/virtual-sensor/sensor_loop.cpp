@@ -152,9 +152,19 @@ private:
     Clock::time_point outboundEnd_{};
 };
 
+void applyControl(ControlChannel &control, SensorBus &bus)
+{
+    for (const std::string &command : control.takeLines()) {
+        const auto ppm = parseGasCommand(command);
+        if (ppm)
+            bus.setGas(*ppm);
+        logLine((ppm ? "control " : "control refused ") + command);
+    }
+}
+
 } // namespace
 
-int runSensor(const SerialLine &line, SensorBus &bus, const LineTiming &timing)
+int runSensor(const SerialLine &line, SensorBus &bus, const LineTiming &timing, ControlChannel *control)
 {
     sigset_t stopSignals;
     sigemptyset(&stopSignals);
@@ -177,9 +187,10 @@ int runSensor(const SerialLine &line, SensorBus &bus, const LineTiming &timing)
     Clock::time_point nextSecond = Clock::now() + std::chrono::seconds(1);
     std::uint8_t buffer[256];
     while (!stopRequested) {
-        pollfd pfd{line.fd(), POLLIN, 0};
+        pollfd fds[2] = {{line.fd(), POLLIN, 0}, {control ? control->fd() : -1, POLLIN, 0}};
+        pollfd &pfd = fds[0];
         const timespec timeout = untilDeadline(exchange.nextDeadline(nextSecond));
-        if (ppoll(&pfd, 1, &timeout, &waitMask) < 0) {
+        if (ppoll(fds, control ? 2 : 1, &timeout, &waitMask) < 0) {
             if (errno == EINTR)
                 continue;
             logLine(std::string("stopped: poll failed: ") + std::strerror(errno));
@@ -206,6 +217,8 @@ int runSensor(const SerialLine &line, SensorBus &bus, const LineTiming &timing)
             logLine("stopped: the line closed");
             return 1;
         }
+        if (control && (fds[1].revents & POLLIN))
+            applyControl(*control, bus);
         const Clock::time_point now = Clock::now();
         exchange.checkSilence(now);
         if (!exchange.writeDue(line.fd(), now)) {
