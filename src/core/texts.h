@@ -249,6 +249,22 @@ inline constexpr char kExportTitle[] = "导出趋势图";
 inline constexpr char kExportFileName[] = "趋势.png";
 inline constexpr char kPngFilter[] = "PNG 图像 (*.png)";
 inline constexpr char kCannotSavePng[] = "无法保存图像“%1”：%2。";
+// 打开记录…: a session log read back into a trend window of its own. %1 the file, %2 the reason.
+inline constexpr char kOpenLogButton[] = "打开记录…";
+inline constexpr char kOpenLogTitle[] = "打开记录";
+inline constexpr char kCannotReadLog[] = "无法读取记录文件“%1”：%2。";
+// Why a file is not read as a session log: %1 the header it lacks; a line's number and the fault.
+inline constexpr char kNoLogHeader[] = "它不是本工具的记录文件，没有一行是记录的表头“%1”";
+inline constexpr char kBadLogLine[] = "第 %1 行不是记录行：%2";
+inline constexpr char kLogFieldCount[] = "有 %1 个字段，表头有 %2 个";
+inline constexpr char kLogOpenQuote[] = "引号没有闭合";
+inline constexpr char kLogBadTime[] = "时间“%1”无法识别";
+inline constexpr char kLogBadMilliseconds[] = "毫秒“%1”不是整数";
+inline constexpr char kLogBadResponseTime[] = "响应时间“%1”不是数字";
+inline constexpr char kLogBadVerdict[] = "判定“%1”无法识别";
+// The window of a file: its title (%1 the file's name) and what it says it shows (%2 the readings).
+inline constexpr char kLogWindowTitle[] = "趋势与统计 — 记录 %1";
+inline constexpr char kShowsLogFile[] = "显示记录文件：%1（%2 个读数）";
 
 // The session log: its file dialog and its messages (%1 the file, %2 the system's reason).
 inline constexpr char kStartLogTitle[] = "开始记录";
