@@ -12,6 +12,7 @@
 #include "app/tools/port_tools.h"
 #include "app/tools/tools_menu.h"
 #include "app/window/frm_main.h"
+#include "core/line_settings.h"
 #include "platform/serial_facility.h"
 
 #include <QComboBox>
@@ -31,7 +32,12 @@ Co2Tool::Co2Tool(SerialFacility &port, MessageBoxes &boxes, QString programDir, 
       m_toolsMenu(new ToolsMenu(*m_window)),
       m_portTools(std::make_unique<PortTools>(
           *m_window, port, *m_link, m_link->programDir(), [this] { m_cyclic->cmdStopOnceClick(); }, *m_toolsMenu)),
-      m_monitor(std::make_unique<ExchangeMonitor>([&port] { return port.bufferedInput(); })),
+      m_monitor(std::make_unique<ExchangeMonitor>([&port] { return port.bufferedInput(); },
+                                                  [this, &port]() -> std::optional<CyclicPace> {
+                                                      const auto baud = parseLineSettings(
+                                                          port.Settings().toStdString());
+                                                      return baud ? m_cyclic->pace(*baud) : std::nullopt;
+                                                  })),
       m_exchangeTools(
           std::make_unique<ExchangeTools>(*m_window, *m_toolsMenu, *m_monitor, boxes, std::move(makeTrendWindow)))
 {
