@@ -265,6 +265,16 @@ inline constexpr char kLogBadVerdict[] = "判定“%1”无法识别";
 // The window of a file: its title (%1 the file's name) and what it says it shows (%2 the readings).
 inline constexpr char kLogWindowTitle[] = "趋势与统计 — 记录 %1";
 inline constexpr char kShowsLogFile[] = "显示记录文件：%1（%2 个读数）";
+// The exported picture's header: %1 the date (or "%1 至 %2" across midnight), %2 and %3 the
+// times the plot shows, %4 the span chosen; each figure as "caption：value".
+inline constexpr char kExportTimeRange[] = "日期 %1    时间 %2 至 %3（时间范围 %4）";
+inline constexpr char kExportDates[] = "%1 至 %2";
+inline constexpr char kHeaderFigure[] = "%1：%2";
+// A cyclic run faster than the line: %1 its interval, %2 the rate, %3 one exchange's line time
+// (ms), %4 the reply's bytes.
+inline constexpr char kIntervalTooShort[] = "循环间隔 %1 ms 短于一次通信在 %2 波特下占用线路的 %3 ms（请求 8 "
+                                            "字节、回复 %4 字节，每字符 11 位，另加帧间静默）："
+                                            "下一个请求会在回复收齐之前发出。";
 
 // The session log: its file dialog and its messages (%1 the file, %2 the system's reason).
 inline constexpr char kStartLogTitle[] = "开始记录";
