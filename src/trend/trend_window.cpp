@@ -62,6 +62,25 @@ std::int64_t nowMs()
     return millisecondsOf(std::chrono::steady_clock::now());
 }
 
+// The times of the oldest and the newest reading kept; nothing while there is none.
+std::optional<std::int64_t> oldestMs(const TrendStore &store)
+{
+    if (!store.older().empty())
+        return store.older().front().firstMs;
+    if (!store.recent().empty())
+        return store.recent().front().ms;
+    return std::nullopt;
+}
+
+std::optional<std::int64_t> newestMs(const TrendStore &store)
+{
+    if (!store.recent().empty())
+        return store.recent().back().ms;
+    if (!store.older().empty())
+        return store.older().back().lastMs;
+    return std::nullopt;
+}
+
 LocalDateTime localDateTime(std::int64_t wallMs)
 {
     const QDateTime local = QDateTime::fromMSecsSinceEpoch(wallMs).toLocalTime();
@@ -351,12 +370,7 @@ StabilityLimits TrendWindow::stabilityLimits() const
 
 std::int64_t TrendWindow::endMs() const
 {
-    if (!showsLog())
-        return nowMs();
-    const TrendStore &store = m_history.trend();
-    return !store.recent().empty() ? store.recent().back().ms
-        : !store.older().empty()   ? store.older().back().lastMs
-                                   : 0;
+    return showsLog() ? newestMs(m_history.trend()).value_or(0) : nowMs();
 }
 
 std::int64_t TrendWindow::wallMsAt(std::int64_t ms) const
@@ -376,9 +390,7 @@ void TrendWindow::refresh()
             hideTracer();
         plot->xAxis->setRange(plotKey(*from), plotKey(now));
     } else {
-        const std::int64_t first = !store.older().empty() ? store.older().front().firstMs
-            : !store.recent().empty()                     ? store.recent().front().ms
-                                                          : now - 60'000;
+        const std::int64_t first = oldestMs(store).value_or(now - 60'000);
         plot->xAxis->setRange(plotKey(first), plotKey(std::max(now, first + 1000)));
     }
     bool found = false;
@@ -571,11 +583,8 @@ bool TrendWindow::clearConfirmed()
 QList<QStringList> TrendWindow::headerParagraphs() const
 {
     const std::int64_t end = endMs();
-    const TrendStore &store = m_history.trend();
-    const std::int64_t first = !store.older().empty() ? store.older().front().firstMs
-        : !store.recent().empty()                     ? store.recent().front().ms
-                                                      : end;
-    const QDateTime from = QDateTime::fromMSecsSinceEpoch(wallMsAt(spanStartMs(end).value_or(first)));
+    const std::int64_t start = spanStartMs(end).value_or(oldestMs(m_history.trend()).value_or(end));
+    const QDateTime from = QDateTime::fromMSecsSinceEpoch(wallMsAt(start));
     const QDateTime to = QDateTime::fromMSecsSinceEpoch(wallMsAt(end));
     const QString date = QStringLiteral("yyyy-MM-dd"), time = QStringLiteral("hh:mm:ss");
     const QString dates = from.date() == to.date()
