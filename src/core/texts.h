@@ -271,10 +271,11 @@ inline constexpr char kExportTimeRange[] = "日期 %1    时间 %2 至 %3（时�
 inline constexpr char kExportDates[] = "%1 至 %2";
 inline constexpr char kHeaderFigure[] = "%1：%2";
 // A cyclic run faster than the line: %1 its interval, %2 the rate, %3 one exchange's line time
-// (ms), %4 the reply's bytes.
-inline constexpr char kIntervalTooShort[] = "循环间隔 %1 ms 短于一次通信在 %2 波特下占用线路的 %3 ms（请求 8 "
-                                            "字节、回复 %4 字节，每字符 11 位，另加帧间静默）："
-                                            "下一个请求会在回复收齐之前发出。";
+// (ms); its tool tip: %1 the reply's bytes.
+inline constexpr char kIntervalTooShort[]
+    = "循环间隔 %1 ms 短于一次通信在 %2 波特下占用线路的 %3 ms：下一个请求会在回复收齐之前发出。";
+inline constexpr char kIntervalTooShortTip[] = "一次通信：请求 8 字节、回复 %1 字节，每字符 11 位，另加请求和回复之后"
+                                               "各 3.5 字符的静默（19200 波特以上各 1.75 ms）。";
 
 // The session log: its file dialog and its messages (%1 the file, %2 the system's reason).
 inline constexpr char kStartLogTitle[] = "开始记录";

@@ -292,10 +292,8 @@ TrendWindow::TrendWindow(ExchangeHistory &history, MessageBoxes &boxes, const QW
     fitLongest(responseTimes, QStringLiteral("9999.9 / 9999.9 / 9999.9 / 9999.9"));
     responseTimes->setToolTip(QString::fromUtf8(text::kResponseTimeTip));
     pacingWarning = new QLabel;
-    pacingWarning->setWordWrap(true);
     pacingWarning->setStyleSheet(QStringLiteral("color: #c00000"));
     pacingWarning->setVisible(false);
-    linkGrid->addWidget(pacingWarning, row++, 0, 1, 2);
 
     auto *figures = new QHBoxLayout;
     figures->addWidget(statisticsBox);
@@ -308,6 +306,9 @@ TrendWindow::TrendWindow(ExchangeHistory &history, MessageBoxes &boxes, const QW
     underThePlot->addStretch();
     underThePlot->addWidget(noNewReading);
     layout->addLayout(underThePlot);
+    // One line above the figures as wide as the window, the plot giving it the room; unwrapped,
+    // so that the window is never narrower than it.
+    layout->addWidget(pacingWarning);
     layout->addLayout(figures);
 
     m_repaint.setInterval(kRepaintMs);
@@ -533,8 +534,9 @@ void TrendWindow::updateFigures(std::int64_t now)
                                           .arg(pace->interval.count())
                                           .arg(pace->baud)
                                           .arg(milliseconds(*lineTime))
-                                          .arg(pace->replyBytes)
                                     : QString());
+    pacingWarning->setToolTip(lineTime ? QString::fromUtf8(text::kIntervalTooShortTip).arg(pace->replyBytes)
+                                       : QString());
     pacingWarning->setVisible(lineTime.has_value());
 }
 
@@ -606,8 +608,10 @@ QList<QStringList> TrendWindow::headerParagraphs() const
 QImage TrendWindow::exportImage()
 {
     refresh();
-    const QPixmap chart = plot->toPixmap();
-    const int width = chart.width();
+    // At the screen's scale, so that the picture is as sharp as the window.
+    const qreal scale = devicePixelRatioF();
+    const QPixmap chart = plot->toPixmap(plot->width(), plot->height(), scale);
+    const int width = plot->width();
     const int margin = fontMetrics().height() / 2;
     const QRect textArea(margin, 0, width - 2 * margin, QWIDGETSIZE_MAX);
     QFont titleFont = font();
@@ -632,7 +636,8 @@ QImage TrendWindow::exportImage()
         height += QFontMetrics(blockFont).boundingRect(textArea, Qt::TextWordWrap, line).height();
     height += margin;
 
-    QImage image(width, height + chart.height(), QImage::Format_RGB32);
+    QImage image(QSize(width, height + plot->height()) * scale, QImage::Format_RGB32);
+    image.setDevicePixelRatio(scale);
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.setPen(Qt::black);
@@ -643,7 +648,7 @@ QImage TrendWindow::exportImage()
         painter.drawText(area, Qt::TextWordWrap, line);
         top += area.height();
     }
-    painter.drawPixmap(0, height, chart);
+    painter.drawPixmap(QRect(0, height, width, plot->height()), chart);
     return image;
 }
 

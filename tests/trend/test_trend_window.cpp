@@ -281,7 +281,8 @@ private slots:
         const QString path = files->filePath(QStringLiteral("趋势.png"));
         QVERIFY(window.exportPng(path));
         const QImage exported(path);
-        const QImage plot = window.plot->toPixmap().toImage();
+        const QImage plot
+            = window.plot->toPixmap(window.plot->width(), window.plot->height(), window.devicePixelRatioF()).toImage();
         QCOMPARE(exported.width(), plot.width());
         QVERIFY(exported.height() > plot.height());
         const QImage header = exported.copy(0, 0, exported.width(), exported.height() - plot.height());
@@ -330,8 +331,7 @@ private slots:
         QTest::addColumn<QString>("interval");
         QTest::addColumn<QString>("warning");
         QTest::newRow("4800 baud, 50 ms") << QByteArray("4,4800\r\n") << "50"
-                                          << "循环间隔 50 ms 短于一次通信在 4800 波特下占用线路的 55.0 ms"
-                                             "（请求 8 字节、回复 9 字节";
+                                          << "循环间隔 50 ms 短于一次通信在 4800 波特下占用线路的 55.0 ms：";
         QTest::newRow("19200 baud, 1000 ms") << QByteArray("4,19200\r\n") << "1000" << QString();
         QTest::newRow("19200 baud, 50 ms") << QByteArray("4,19200\r\n") << "50" << QString();
     }
@@ -353,6 +353,14 @@ private slots:
         QCOMPARE(window.pacingWarning->text().isEmpty(), warning.isEmpty());
         QCOMPARE(window.pacingWarning->isHidden(), warning.isEmpty());
         QVERIFY(tool->boxes.shown.isEmpty());
+        if (!warning.isEmpty()) {
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            // The warning whole, and what makes up the line time beside it.
+            QVERIFY(window.pacingWarning->width() >= window.pacingWarning->sizeHint().width());
+            QVERIFY(window.pacingWarning->toolTip().contains(QStringLiteral("回复 9 字节")));
+            saveScreenshot(window, QStringLiteral("trend-interval-warning"));
+        }
 
         tool->click(w.cmdStopOnce);
         window.refresh();
