@@ -19,6 +19,11 @@ namespace {
 
 // The header's columns the reader takes, by their place in the log's own header.
 enum Column { kTime, kSinceStart, kKind, kVerdict, kResponseTime, kValue, kColumns };
+
+// Bounds far beyond any log's, so that no sum of times can overflow: the milliseconds since a
+// log started and a response time (about 300 years each), the time the rows are placed at.
+constexpr std::int64_t kMaxMilliseconds = 10'000'000'000'000;
+constexpr std::int64_t kMaxPlacedMs = 1'000'000'000'000'000'000;
 constexpr std::array<std::size_t, kColumns> kPlaceInHeader{0, 1, 2, 5, 6, 7};
 
 std::vector<std::string_view> split(std::string_view line, char separator)
@@ -225,7 +230,8 @@ std::variant<SessionLogHistory, SessionLogError> readSessionLog(std::string_view
         if (!wallMs)
             return badLine(rowLine, fillIn(text::kLogBadTime, {field(kTime)}));
         std::int64_t sinceStart = 0;
-        if (!readInteger(field(kSinceStart), sinceStart))
+        if (!readInteger(field(kSinceStart), sinceStart) || sinceStart < -kMaxMilliseconds
+            || sinceStart > kMaxMilliseconds)
             return badLine(rowLine, fillIn(text::kLogBadMilliseconds, {field(kSinceStart)}));
         const auto verdict = verdictNamed(field(kVerdict));
         if (!verdict)
@@ -237,13 +243,15 @@ std::variant<SessionLogHistory, SessionLogError> readSessionLog(std::string_view
             // As the log writes it: digits and a decimal point.
             const auto ms = text.find_first_not_of("0123456789.") == std::string::npos ? readNumber(text)
                                                                                        : std::nullopt;
-            if (!ms)
+            if (!ms || *ms > kMaxMilliseconds)
                 return badLine(rowLine, fillIn(text::kLogBadResponseTime, {text}));
             exchange.responseTime = std::chrono::nanoseconds(std::llround(*ms * 1e6));
             responseMs = std::llround(*ms);
         }
 
         const std::int64_t ms = runs.place(sinceStart, *wallMs);
+        if (std::abs(ms) > kMaxPlacedMs)
+            return badLine(rowLine, text::kLogTimeOutOfRange);
         ++history.rows;
         if (exchange.asked())
             ++history.requests;

@@ -259,8 +259,9 @@ inline constexpr char kBadLogLine[] = "第 %1 行不是记录行：%2";
 inline constexpr char kLogFieldCount[] = "有 %1 个字段，表头有 %2 个";
 inline constexpr char kLogOpenQuote[] = "引号没有闭合";
 inline constexpr char kLogBadTime[] = "时间“%1”无法识别";
-inline constexpr char kLogBadMilliseconds[] = "毫秒“%1”不是整数";
-inline constexpr char kLogBadResponseTime[] = "响应时间“%1”不是数字";
+inline constexpr char kLogBadMilliseconds[] = "毫秒“%1”不是整数或超出范围";
+inline constexpr char kLogTimeOutOfRange[] = "时间超出范围";
+inline constexpr char kLogBadResponseTime[] = "响应时间“%1”不是数字或超出范围";
 inline constexpr char kLogBadVerdict[] = "判定“%1”无法识别";
 // The window of a file: its title (%1 the file's name) and what it says it shows (%2 the readings).
 inline constexpr char kLogWindowTitle[] = "趋势与统计 — 记录 %1";

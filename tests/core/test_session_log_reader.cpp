@@ -96,6 +96,12 @@ private slots:
         QTest::newRow("milliseconds that are none")
             << bom + kHeader + "2026-12-31T12:00:00.000+08:00,1.5,测量,,,无回复,,\r\n"
             << Expected{2, "第 2 行不是记录行：毫秒“1.5”不是整数", {}, 0};
+        QTest::newRow("milliseconds beyond any log's")
+            << bom + kHeader + "2026-12-31T12:00:00.000+08:00,-9223372036854775808,测量,,,无回复,,\r\n"
+            << Expected{2, "第 2 行不是记录行：毫秒“-9223372036854775808”不是整数或超出范围", {}, 0};
+        QTest::newRow("a response time beyond any log's")
+            << bom + kHeader + "2026-12-31T12:00:00.000+08:00,0,测量,,,有效,99999999999999999,400\r\n"
+            << Expected{2, "第 2 行不是记录行：响应时间“99999999999999999”不是数字或超出范围", {}, 0};
         QTest::newRow("a verdict the log does not give")
             << bom + kHeader + "2026-12-31T12:00:00.000+08:00,0,测量,,,好,,\r\n"
             << Expected{2, "第 2 行不是记录行：判定“好”无法识别", {}, 0};
