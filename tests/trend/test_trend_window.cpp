@@ -321,6 +321,7 @@ private slots:
         if (dated) {
             QVERIFY(labels.first().endsWith(today.addDays(-1).toString(QStringLiteral("\nMM-dd"))));
             QVERIFY(labels.last().endsWith(today.toString(QStringLiteral("\nMM-dd"))));
+            saveScreenshot(window, QStringLiteral("trend-across-midnight"));
         }
     }
 
