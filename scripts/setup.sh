@@ -5,7 +5,7 @@ set -eu
 cd "$(dirname "$0")/.."
 
 PACKAGES="g++ cmake ninja-build qt6-base-dev qt6-serialport-dev qt6-qpa-plugins libgl-dev libqcustomplot-dev
-xvfb xauth fonts-wqy-microhei python3-fonttools librsvg2-bin mbpoll qt6-translations-l10n"
+xvfb xauth fonts-wqy-microhei python3-fonttools librsvg2-bin mbpoll qt6-translations-l10n poppler-utils"
 
 # shellcheck disable=SC2086
 scripts/install-missing.sh $PACKAGES

@@ -80,9 +80,10 @@ int main(int argc, char *argv[])
     co2::ModalMessageBoxes boxes;
     co2::Co2Tool tool(*port, boxes, settings.path, kMakeTrendWindow);
     boxes.setParent(&tool.window());
-    if (!commandLine.options->logFile.isEmpty()) // the session log from the start
-        tool.exchangeTools().sessionLog().start(commandLine.options->logFile);
     tool.load();
+    // The session log from the start, after comm.set is read: its context row names the settings.
+    if (!commandLine.options->logFile.isEmpty())
+        tool.exchangeTools().sessionLog().start(commandLine.options->logFile);
     tool.window().show();
     return app->exec();
 }

@@ -61,12 +61,23 @@ std::string sessionLogHeader()
     return std::string(text::kSessionLogHeader) + "\r\n";
 }
 
-std::string sessionLogRow(const Exchange &exchange, const LocalDateTime &time, std::int64_t msSinceStart,
-                          std::string_view value)
+std::string sessionLogContextRow(const SessionContext &context, const LocalDateTime &start)
 {
+    std::string row = csvField(std::string(1, kContextRowMark) + ' ' + context.tool);
+    for (const std::string &field :
+         {isoDateTime(start), std::string(text::kLogPortKey), csvField(context.port), std::string(text::kLogRateKey),
+          std::to_string(context.baud), std::string(text::kLogAddressKey), std::to_string(context.address)})
+        row += ',' + field;
+    return row + "\r\n";
+}
+
+std::string sessionLogRow(const Exchange &exchange, const LocalDateTime &time, std::int64_t msSinceStart,
+                          std::string_view value, std::string_view toolMark)
+{
+    const std::string_view name = requestName(exchange);
     std::string row = isoDateTime(time);
     for (const std::string &field :
-         {std::to_string(msSinceStart), std::string(requestName(exchange)),
+         {std::to_string(msSinceStart), name.empty() ? std::string{} : std::string(toolMark) + std::string(name),
           exchange.asked() ? hexBytes(exchange.request) : std::string{}, hexBytes(exchange.reply),
           std::string(verdictText(exchange.verdict)),
           exchange.responseTime ? millisecondsText(*exchange.responseTime) : std::string{}, csvField(value)})

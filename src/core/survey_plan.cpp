@@ -52,7 +52,7 @@ SurveyProbe SurveyPlan::probe(std::size_t index) const
 
 std::int64_t SurveyPlan::worstCaseMs() const
 {
-    return static_cast<std::int64_t>(size()) * m_timeoutMs;
+    return static_cast<std::int64_t>(size()) * (m_timeoutMs + kProbeTurnaroundMs);
 }
 
 SurveyPlan SurveyPlan::secondPass(std::vector<std::uint8_t> addresses) const

@@ -17,6 +17,9 @@ inline constexpr int kFirstSurveyAddress = 1; // 0 is the broadcast, which no se
 inline constexpr int kLastSurveyAddress = 247;
 inline constexpr int kDefaultProbesPerAddress = 3;
 inline constexpr int kSecondPassProbes = 20;
+// What a probe takes beyond its time out at most: judging its reply, sending the next one and the
+// time out's own lateness, which a busy machine stretches to 2 ms.
+inline constexpr int kProbeTurnaroundMs = 5;
 
 enum class SurveyRead { Measurement, Address, DeviceText };
 
@@ -53,7 +56,7 @@ public:
     std::size_t size() const;
     // Address by address, the probes of one address one after the other.
     SurveyProbe probe(std::size_t index) const;
-    // Every probe waiting its full time out: nothing on the bus answers.
+    // Every probe waiting its full time out and its turnaround: nothing on the bus answers.
     std::int64_t worstCaseMs() const;
     // The second pass over these addresses: kSecondPassProbes each, twice the time out.
     SurveyPlan secondPass(std::vector<std::uint8_t> addresses) const;

@@ -176,10 +176,22 @@ inline constexpr char kSaveTip[] = "应用后按“保存设置”的步骤保�
 inline constexpr char kFinderCannotOpen[] = "无法打开 COM%1（%2）。";
 inline constexpr char kFinderPortHint[] = "请确认设备已连接，且未被其他程序占用。";
 inline constexpr char kSearching[] = "正在查找…";
+// The progress bar while a search runs: %v and %m the tries done and planned (Qt fills them in),
+// %1 the rate and %2 the try (kTryingAddressRead or kTryingAddress).
+inline constexpr char kFinderTrying[] = "%v / %m：%1 波特，%2";
+inline constexpr char kTryingAddressRead[] = "读地址（发往 250）";
+inline constexpr char kTryingAddress[] = "测量查询，地址 %1";
+// The finder opened while a cyclic run went: said before 开始查找, and the offer to resume it.
+inline constexpr char kFinderRunStopped[] = "循环读取已停止：查找期间串口归查找使用。";
+inline constexpr char kResumeRunOnClose[] = "关闭本窗口时恢复循环读取";
 inline constexpr char kSensorFound[] = "找到传感器：波特率 %1，地址 %2";
 inline constexpr char kRateAboveLink[] = "。本工具的串口最高只用 32767 波特：应用时只填入地址。";
 inline constexpr char kRateNotListed[] = "。该波特率不在“波特率”列表中：应用后本次连接使用它，但无法保存。";
 inline constexpr char kSensorNotFound[] = "未找到传感器";
+// After kSensorNotFound: what to check before the next search.
+inline constexpr char kSensorNotFoundHint[]
+    = "。请检查：接线及 A/B 极性（可对调 A、B 再试）；总线两端的 120 欧终端电阻；传感器是否用其他波特率"
+      "（勾选“同时尝试…波特”）；传感器地址是否在另一地址范围。";
 inline constexpr char kSearchCancelled[] = "已取消查找";
 inline constexpr char kSearchPortLost[] = "串口已断开，查找中止";
 inline constexpr char kAddressApplied[] = "已应用：地址 %1";
@@ -283,11 +295,22 @@ inline constexpr char kStartLogTitle[] = "开始记录";
 // The suggested file name, as a QDateTime format: the quoted parts are taken as they are.
 inline constexpr char kLogFileName[] = "'记录-'yyyyMMdd-hhmmss'.csv'";
 inline constexpr char kCsvFilter[] = "CSV 文件 (*.csv)";
+// How a long log is split into files: the tools menu's submenu and its choices (%1 the size in MB).
+inline constexpr char kLogRotationMenu[] = "记录分文件";
+inline constexpr char kLogRotationNone[] = "不分文件";
+inline constexpr char kLogRotationDaily[] = "每天一个新文件";
+inline constexpr char kLogRotationSize[] = "每 %1 MB 一个新文件";
 inline constexpr char kCannotOpenLog[] = "无法打开记录文件“%1”：%2。本次不记录。";
 inline constexpr char kCannotWriteLog[] = "写入记录文件“%1”失败：%2。记录已停止，已写入的行保留在文件中。";
 
 // The session log's CSV: its header, the request kinds, the verdicts and the exception's value.
 inline constexpr char kSessionLogHeader[] = "时间,毫秒,请求类型,请求,回复,判定,响应时间(ms),值";
+// The context row's keys (port, rate, address), and the mark of the rows the sensor finder wrote
+// before their request kind.
+inline constexpr char kLogPortKey[] = "端口";
+inline constexpr char kLogRateKey[] = "波特率";
+inline constexpr char kLogAddressKey[] = "地址";
+inline constexpr char kFinderRowMark[] = "查找传感器/";
 inline constexpr char kMeasurementRequest[] = "测量";
 inline constexpr char kParameterReadRequest[] = "读参数";
 inline constexpr char kParameterWriteRequest[] = "写参数";
@@ -393,6 +416,8 @@ inline constexpr char kErrorTooManyOpen[] = "打开的文件太多";
 inline constexpr char kErrorFileTooLarge[] = "文件超出了允许的大小";
 inline constexpr char kSystemTextOpen[] = "（";
 inline constexpr char kSystemTextClose[] = "）";
+// Reports and certificates. %1 the file, %2 the reason.
+inline constexpr char kReportWriteFailed[] = "无法写入文件 %1：%2";
 // The family of the window's font, by its Chinese name (SimSun where that is not known).
 inline constexpr char kWindowFontFamily[] = "宋体";
 

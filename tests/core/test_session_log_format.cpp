@@ -1,8 +1,10 @@
 #include "core/exchange_values.h"
 #include "core/request.h"
 #include "core/session_log_format.h"
+#include "core/texts.h"
 #include "core_test_text.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -212,6 +214,55 @@ private slots:
         unasked.verdict = Verdict::unasked;
         QCOMPARE(qs(sessionLogRow(unasked, time, 40, "")),
                  "2026-12-31T11:02:03.456+08:00,40,,,01 83 02,迟到回复,,\r\n");
+    }
+
+    void contextAndFinderRows()
+    {
+        const LocalDateTime time{2026, 12, 31, 11, 2, 3, 456, 480};
+        QCOMPARE(qs(sessionLogContextRow({"co2tool 1.0", "COM3", 19200, 17}, time)),
+                 "# co2tool 1.0,2026-12-31T11:02:03.456+08:00,端口,COM3,波特率,19200,地址,17\r\n");
+        const Exchange probe = judged(AddressRequest, "FA 25 02 00 00 01 99 FE", "FA 25 01 11");
+        QVERIFY(qs(sessionLogRow(probe, time, 7, "17", text::kFinderRowMark))
+                    .startsWith("2026-12-31T11:02:03.456+08:00,7,查找传感器/读地址,FA 25 02 00 00 01 99 FE,"));
+    }
+
+    // A log as the tool writes it, read by Python's csv module as a script of a user's would: every
+    // row has the header's fields, and skipping the rows marked '#' leaves the exchanges.
+    void pythonReadsTheLog()
+    {
+        const QString python = QStringLiteral("/usr/bin/python3");
+        if (!QFileInfo::exists(python))
+            QSKIP("no /usr/bin/python3 here");
+        const LocalDateTime time{2026, 12, 31, 11, 2, 3, 456, 480};
+        std::string log = std::string(kUtf8ByteOrderMark) + sessionLogHeader()
+            + sessionLogContextRow({"co2tool 1.0", "COM3, links", 19200, 1}, time);
+        const Exchange valid = judged(MeasurementQuery, "01 03 00 00 00 02 C4 0B", "01 03 04 01 90 00 0A");
+        log += sessionLogRow(valid, time, 0, "400");
+        log += sessionLogContextRow({"co2tool 1.0", "COM4", 9600, 17}, time); // a later run continues
+        log += sessionLogRow(judged(AddressRequest, "FA 25 02 00 00 01 99 FE", "FA 25 01 11"), time, 5, "17",
+                             text::kFinderRowMark);
+        log += sessionLogRow(valid, time, 9, "=A1,\"B\"");
+        QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("log.csv")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(log.data(), qint64(log.size()));
+        file.close();
+
+        const QString script = QStringLiteral(R"(
+import csv, sys
+with open(sys.argv[1], newline='', encoding='utf-8-sig') as f:
+    rows = list(csv.reader(f))
+assert all(len(row) == 8 for row in rows), [len(row) for row in rows]
+with open(sys.argv[1], newline='', encoding='utf-8-sig') as f:
+    data = [r for r in csv.DictReader(f) if not r['时间'].startswith('#')]
+print(len(rows), ';'.join(r['请求类型'] + '=' + r['值'] for r in data))
+)");
+        QProcess run;
+        run.start(python, {QStringLiteral("-c"), script, file.fileName()});
+        QVERIFY(run.waitForFinished());
+        QVERIFY2(run.exitCode() == 0, run.readAllStandardError().constData());
+        QCOMPARE(QString::fromUtf8(run.readAllStandardOutput()).trimmed(),
+                 QStringLiteral("6 测量=400;查找传感器/读地址=17;测量='=A1,\"B\""));
     }
 
     // Under a locale with a decimal comma the response time still has a point: a comma would add a

@@ -115,9 +115,10 @@ private slots:
         QTest::addColumn<qint64>("firstPassMs");
         QTest::addColumn<qint64>("secondPassOfTwoMs");
 
-        // 247 addresses × 3 probes of the measurement query; the second pass 2 × 20 at twice the time out.
-        QTest::newRow("19200, 1-247, K=3") << 19200 << qint64(741 * 62) << qint64(40 * 124);
-        QTest::newRow("9600, 1-247, K=3") << 9600 << qint64(741 * 73) << qint64(40 * 146);
+        // 247 addresses × 3 probes of the measurement query; the second pass 2 × 20 at twice the time
+        // out; each probe with its turnaround.
+        QTest::newRow("19200, 1-247, K=3") << 19200 << qint64(741 * (62 + 5)) << qint64(40 * (124 + 5));
+        QTest::newRow("9600, 1-247, K=3") << 9600 << qint64(741 * (73 + 5)) << qint64(40 * (146 + 5));
     }
     void worstCase()
     {

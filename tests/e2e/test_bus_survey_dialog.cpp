@@ -5,14 +5,18 @@
 #include "app/tools/bus_survey_dialog.h"
 #include "app/tools/port_tools.h"
 #include "core/survey_result.h"
+#include "platform/serial_facility.h"
 #include "pseudo_terminal.h"
 #include "tool_fixture.h"
 #include "virtual_sensor_process.h"
 #include "wire_bytes.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -20,10 +24,12 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -35,6 +41,10 @@ namespace {
 constexpr int kFrame = 8;
 constexpr int kSurveyTimeoutMs = 60000;
 const QStringList kBus{"--bus", "4,9,12,12", "--fault", "9:bad-crc:every=1"};
+// The two devices at 12 in one room: the same air, each reading it with its own noise, so that their
+// replies now agree (the same bytes) and now break.
+const QByteArray kBusWithOneRoom = "4\n9\n12, CO2-IR-1000, 650, 3, HALL\n12, CO2-IR-1000, 650, 3, HALL\n";
+const QStringList kFaultAt9{"--fault", "9:bad-crc:every=1"};
 
 // The dialog as a user opens it: the main window active, Ctrl+B.
 BusSurveyDialog *openSurvey(ToolFixture &tool)
@@ -74,11 +84,77 @@ QString stateByTheRule(const QList<sensor::LoggedExchange> &exchanges, int addre
     for (const sensor::LoggedExchange &exchange : exchanges) {
         if (exchange.request.size() != kFrame || exchange.request[0] != address || std::ssize(judged) == probes)
             continue;
-        SurveyProbe probe;
-        std::copy(exchange.request.begin(), exchange.request.end(), probe.frame.begin());
-        judged.push_back(judgedProbe(probe, exchange.reply, std::chrono::milliseconds(1)));
+        Frame request{};
+        std::copy(exchange.request.begin(), exchange.request.end(), request.begin());
+        judged.push_back(judgedExchange(NoRequest, request, exchange.reply, std::chrono::milliseconds(1)));
     }
     return QString::fromUtf8(addressStateText(addressState(judged)).data());
+}
+
+// The worst case the window states before the survey starts, in ms.
+qint64 statedWorstCaseMs(const BusSurveyDialog &dialog)
+{
+    const QRegularExpressionMatch figure
+        = QRegularExpression(QStringLiteral("最坏情况约需 ([0-9.]+) 秒")).match(dialog.note->text());
+    return figure.hasMatch() ? qint64(figure.captured(1).toDouble() * 1000.0) : 0;
+}
+
+// Whether another program could open the port now: the survey holds it no longer.
+bool portIsFree(ToolFixture &tool)
+{
+    const auto other = createSerialFacility(tool.programDir());
+    other->setCommPort(4);
+    const bool opened = other->setPortOpen(true);
+    other->setPortOpen(false);
+    return opened;
+}
+
+// Answers the next file dialog as a user does: finds it among the top-level widgets once it is
+// shown, types the file name and presses Enter. Set up before the click that opens it.
+class FileDialogAnswer {
+public:
+    explicit FileDialogAnswer(const QString &fileName) : m_fileName(fileName)
+    {
+        QObject::connect(&m_poll, &QTimer::timeout, [this] { answer(); });
+        m_poll.start(20);
+    }
+    bool answered() const { return m_answered; }
+
+private:
+    void answer()
+    {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            auto *files = qobject_cast<QFileDialog *>(widget);
+            auto *name = files ? files->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")) : nullptr;
+            if (!name || !files->isVisible())
+                continue;
+            m_poll.stop();
+            // Typed into the window in front of the user, which takes Enter as its Save or Open.
+            if (QTest::qWaitForWindowExposed(files)) {
+                files->activateWindow();
+                if (QTest::qWaitForWindowActive(files)) {
+                    QTest::keyClicks(name, m_fileName);
+                    QTest::keyClick(name, Qt::Key_Return);
+                }
+            }
+            m_answered = !files->isVisible();
+            if (!m_answered)
+                files->reject(); // the test fails rather than waits on the dialog
+            return;
+        }
+    }
+
+    QString m_fileName;
+    QTimer m_poll;
+    bool m_answered = false;
+};
+
+// Clicks the button and answers the file dialog it opens with the file name.
+bool chooseFile(ToolFixture &tool, QPushButton *button, const QString &fileName)
+{
+    FileDialogAnswer answer(fileName);
+    tool.click(button);
+    return answer.answered();
 }
 
 void saveScreenshot(QWidget &widget)
@@ -94,6 +170,9 @@ class BusSurveyEndToEnd : public QObject {
     Q_OBJECT
 
 private slots:
+    // The file pickers are Qt's own dialog, as a user finds it on a desktop without a native one.
+    void initTestCase() { QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs); }
+
     void surveyShowsEachAddressAndGivesThePortBack()
     {
         ToolFixture tool;
@@ -243,7 +322,7 @@ private slots:
         BusSurveyDialog *dialog = openSurvey(tool);
         QVERIFY(dialog);
         setRange(*dialog, 3, 13);
-        dialog->probesPerAddress->setValue(1);
+        dialog->probesPerAddress->setValue(20);
         dialog->site->setText(QStringLiteral("二号楼"));
         dialog->technician->setText(QStringLiteral("王工"));
         tool.click(dialog->startButton);
@@ -293,6 +372,121 @@ private slots:
         QVERIFY(dialog->comparison->text().startsWith(QStringLiteral("无法读取基线")));
     }
 
+    // Two devices at 12 whose replies agree now and then: 12 comes and goes, with the hint that
+    // names it; saved as a baseline, reopened and compared with a survey after 12 left the bus, and
+    // exported, each file chosen in the file dialog.
+    void aDuplicateAddressComesAndGoesAndIsMissedLater()
+    {
+        ToolFixture tool;
+        QTemporaryDir files;
+        const QString busFile = files.filePath(QStringLiteral("bus.txt"));
+        QFile bus(busFile);
+        QVERIFY(bus.open(QIODevice::WriteOnly) && bus.write(kBusWithOneRoom) == kBusWithOneRoom.size());
+        bus.close();
+        auto sensor = std::make_unique<VirtualSensorProcess>();
+        const QString link = tool.programDir() + QStringLiteral("/ports/COM4");
+        QVERIFY(sensor->start(link, QStringList{"--bus", busFile} + kFaultAt9));
+        tool.writeCommSet("4,19200\r\n");
+        tool.start();
+        BusSurveyDialog *dialog = openSurvey(tool);
+        QVERIFY(dialog);
+        setRange(*dialog, 3, 13);
+        // Enough probes that agreeing and breaking replies both come, whatever the noise draws.
+        dialog->probesPerAddress->setValue(20);
+        tool.click(dialog->startButton);
+        QTRY_VERIFY_WITH_TIMEOUT(surveyDone(*dialog), kSurveyTimeoutMs);
+        for (int address = 3; address <= 13; ++address) {
+            const QString expected = address == 4 ? QStringLiteral("正常")
+                : address == 9                    ? QStringLiteral("校验错误")
+                : address == 12                   ? QStringLiteral("时好时坏")
+                                                  : QStringLiteral("无应答");
+            QCOMPARE(stateShownFor(*dialog->table, address), expected);
+        }
+        QVERIFY2(dialog->hints->text().contains(
+                     QStringLiteral("地址 12 时好时坏：可能有两台设备使用了同一地址，或者这台设备的分支接线不良。")),
+                 qPrintable(dialog->hints->text()));
+
+        // Saved under a typed name, which gets its suffix; reopened, the same survey has no changes.
+        QVERIFY(chooseFile(tool, dialog->saveBaselineButton, files.filePath(QStringLiteral("hall"))));
+        const QString baseline = files.filePath(QStringLiteral("hall.json"));
+        QVERIFY2(dialog->comparison->text().contains(baseline), qPrintable(dialog->comparison->text()));
+        QVERIFY(QFile::exists(baseline));
+        QVERIFY(chooseFile(tool, dialog->compareButton, baseline));
+        QVERIFY2(dialog->comparison->text().contains(QStringLiteral("没有变化")),
+                 qPrintable(dialog->comparison->text()));
+
+        // Both devices at 12 gone from the bus.
+        sensor.reset();
+        sensor = std::make_unique<VirtualSensorProcess>();
+        QVERIFY(sensor->start(link, QStringList{"--bus", "4,9"} + kFaultAt9));
+        dialog->probesPerAddress->setValue(3);
+        tool.click(dialog->startButton);
+        QTRY_VERIFY_WITH_TIMEOUT(surveyDone(*dialog), kSurveyTimeoutMs);
+        QCOMPARE(stateShownFor(*dialog->table, 12), QStringLiteral("无应答"));
+        QVERIFY(chooseFile(tool, dialog->compareButton, baseline));
+        const QStringList lines = dialog->comparison->text().split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines[1], QStringLiteral("缺少：地址 12"));
+
+        QVERIFY(chooseFile(tool, dialog->exportButton, files.filePath(QStringLiteral("after"))));
+        QFile table(files.filePath(QStringLiteral("after.csv")));
+        QVERIFY(table.open(QIODevice::ReadOnly));
+        const QList<QByteArray> csvLines = table.readAll().split('\n');
+        QCOMPARE(csvLines.size(), 1 + 11 + 1);
+        QVERIFY2(csvLines[10].startsWith(QByteArray("12,") + QString::fromUtf8("无应答").toUtf8()),
+                 csvLines[10].constData());
+        QVERIFY(tool.boxes.shown.isEmpty());
+    }
+
+    // Nothing on the line, the whole range at 19200: every probe waits its whole time out, and yet
+    // the survey ends within the worst case the window stated before it started. Each address gets
+    // its probes in turn, none goes to the broadcast address 0, and the port is free at the end.
+    void aSilentLineEndsWithinTheStatedWorstCase()
+    {
+        ToolFixture tool;
+        PseudoTerminal line;
+        QVERIFY2(line.isValid() && line.linkAsPort(tool.programDir(), 4), qPrintable(line.errorText()));
+        tool.writeCommSet("4,19200\r\n");
+        tool.start();
+        BusSurveyDialog *dialog = openSurvey(tool);
+        QVERIFY(dialog);
+        QCOMPARE(dialog->rate->currentText(), QStringLiteral("19200"));
+        QCOMPARE(dialog->firstAddress->value(), 1);
+        QCOMPARE(dialog->lastAddress->value(), 247);
+        const int probes = 247 * dialog->probesPerAddress->value();
+        const qint64 stated = statedWorstCaseMs(*dialog);
+        QVERIFY2(stated > 0, qPrintable(dialog->note->text()));
+
+        QElapsedTimer clock;
+        qint64 took = -1;
+        QObject::connect(dialog->progress, &QProgressBar::valueChanged, dialog, [&](int value) {
+            if (value == probes && took < 0)
+                took = clock.elapsed();
+        });
+        clock.start();
+        tool.click(dialog->startButton);
+        QByteArray sent;
+        while (sent.size() < probes * kFrame && line.waitForBytes(1, int(stated)))
+            sent += line.readAvailable();
+        QTRY_VERIFY_WITH_TIMEOUT(surveyDone(*dialog), int(stated));
+        QVERIFY2(took >= 0 && took <= stated, qPrintable(QStringLiteral("%1 ms, %2 ms stated").arg(took).arg(stated)));
+
+        sent += line.readAvailable();
+        QCOMPARE(sent.size(), probes * kFrame);
+        const int perAddress = probes / 247;
+        for (int probe = 0; probe < probes; ++probe) {
+            const QByteArray frame = sent.mid(probe * kFrame, kFrame);
+            const int address = 1 + probe / perAddress;
+            QCOMPARE(frame, withCrc(QByteArray(1, char(address)) + wire("03 00 00 00 02")));
+        }
+        QVERIFY(portIsFree(tool));
+        tool.click(dialog->closeButton);
+        QTRY_VERIFY(!tool.portTools().busSurveyDialog());
+        tool.click(tool.window().comDoOnce);
+        QVERIFY(line.waitForBytes(kFrame));
+        QCOMPARE(line.readAvailable(), wire("01 03 00 00 00 02 C4 0B"));
+    }
+
     void cancelStopsWithinOneProbe()
     {
         ToolFixture tool;
@@ -309,7 +503,12 @@ private slots:
         QCOMPARE(dialog->status->text(), QStringLiteral("巡检已取消。"));
         QVERIFY(dialog->startButton->isEnabled());
         QVERIFY(!dialog->cancelButton->isEnabled());
-        const QByteArray sent = line.readAvailable();
+        QVERIFY(portIsFree(tool));
+        QByteArray sent = line.readAvailable();
+        // A probe sent after the cancel would come within its time out: none does.
+        const int probeTimeoutMs = std::get<SurveyPlan>(surveyPlan(SurveySettings{})).timeoutMs();
+        QVERIFY(!line.waitForBytes(1, 2 * probeTimeoutMs));
+        sent += line.readAvailable();
         QCOMPARE(sent.left(kFrame), withCrc(wire("01 03 00 00 00 02")));
         QVERIFY(sent.size() / kFrame < 3 * 247);
 

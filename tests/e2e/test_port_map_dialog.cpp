@@ -10,8 +10,10 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QMenu>
 #include <QPushButton>
+#include <QStyle>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -47,6 +49,28 @@ void select(PortMapDialog &dialog, QTreeWidgetItem *row)
 QString toolTipOf(ToolFixture &tool, int n)
 {
     return tool.window().Combo1->itemData(n - 1, Qt::ToolTipRole).toString();
+}
+
+void verifyColumnsFit(PortMapDialog &dialog)
+{
+    QTreeWidget &list = *dialog.devices;
+    const QHeaderView &header = *list.header();
+    const QFontMetrics metrics(header.font());
+    const int margins = 2 * list.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &header);
+    for (int column = 0; column < header.count(); ++column) {
+        const QString caption = list.headerItem()->text(column);
+        int needed = metrics.horizontalAdvance(caption) + margins;
+        for (int row = 0; row < list.topLevelItemCount(); ++row)
+            needed = std::max(needed,
+                              list.fontMetrics().horizontalAdvance(list.topLevelItem(row)->text(column)) + margins);
+        QVERIFY2(header.sectionSize(column) >= needed,
+                 qPrintable(QStringLiteral("%1: %2 < %3").arg(caption).arg(header.sectionSize(column)).arg(needed)));
+        QVERIFY2(!header.isSectionHidden(column), qPrintable(caption));
+    }
+    const int last = header.count() - 1;
+    QVERIFY2(header.sectionViewportPosition(last) + metrics.horizontalAdvance(list.headerItem()->text(last))
+                 <= list.viewport()->width(),
+             "the description column lies beyond the view");
 }
 
 } // namespace
@@ -132,6 +156,39 @@ private slots:
         QVERIFY(!QFileInfo(tool.programDir() + QStringLiteral("/ports/COM6")).isSymLink());
         QVERIFY(!rowOf(*dialog, adapter.slavePath()));
         QCOMPARE(toolTipOf(tool, 6), QStringLiteral("/dev/ttyS5"));
+    }
+
+    // Every column as wide as its header and its cells, at 100 % and 200 %, and a built-in port
+    // mapped to another COMn keeps its row's description, the column in view.
+    void columnsFitTheirTextsBeforeAndAfterMapping()
+    {
+        ToolFixture tool;
+        tool.start();
+        tool.portTools().setDeviceLister([] {
+            SerialDeviceEntry builtIn;
+            builtIn.systemPath = "/dev/ttyS0";
+            builtIn.description = "16550A";
+            SerialDeviceEntry adapter{"/dev/ttyUSB0", "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0",
+                                      0x0403,         0x6001,
+                                      "A50285BI",     "FT232R USB UART",
+                                      "FTDI",         "dialout",
+                                      false};
+            return std::vector{builtIn, adapter};
+        });
+        PortMapDialog *dialog = openPortMap(tool);
+        QVERIFY(dialog);
+        verifyColumnsFit(*dialog);
+
+        select(*dialog, rowOf(*dialog, QStringLiteral("/dev/ttyS0")));
+        dialog->freePortsBox->setCurrentIndex(dialog->freePortsBox->findText(QStringLiteral("COM2")));
+        QTest::mouseClick(dialog->mapButton, Qt::LeftButton);
+        QVERIFY(QFileInfo(tool.programDir() + QStringLiteral("/ports/COM2")).isSymLink());
+        const QTreeWidgetItem *row = rowOf(*dialog, QStringLiteral("/dev/ttyS0"));
+        QVERIFY(row);
+        QCOMPARE(row->text(1), QStringLiteral("COM2"));
+        QCOMPARE(row->text(5), QStringLiteral("16550A"));
+        verifyColumnsFit(*dialog);
+        dialog->close();
     }
 };
 

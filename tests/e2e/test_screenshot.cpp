@@ -1,6 +1,7 @@
-// The real window on a display (xvfb-run) after a live reading from the virtual sensor, and the
-// port tools' windows, with the program's own font setup, saved in build/screenshots/ for a
-// person to look at. When a frmMain-before.png lies beside them (a screenshot of an earlier
+// The real window on a display (xvfb-run) after a live reading from the virtual sensor, the
+// tools menu on the big reading, Qt's own file dialog of the session log in Chinese, and the port
+// tools' windows, with the program's own font setup and Qt's translation, saved in
+// build/screenshots/ for a person to look at. When a frmMain-before.png lies beside them (a screenshot of an earlier
 // build), the window's two are also saved side by side as frmMain-before-after.png.
 
 #include "app/tools/port_tools.h"
@@ -8,9 +9,18 @@
 #include "tool_fixture.h"
 #include "virtual_sensor_process.h"
 
+#include "app/tools/exchange_tools.h"
+#include "app/tools/session_log.h"
+#include "app/tools/tools_menu.h"
 #include "platform/bundled_fonts.h"
+#include "platform/qt_translations.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QFileDialog>
+#include <QMenu>
+#include <QScreen>
+#include <QTimer>
 
 #include <QDir>
 #include <QImage>
@@ -34,6 +44,19 @@ void save(QWidget &widget, const QString &name)
     QVERIFY(widget.grab().save(path));
     const QImage saved(path);
     QCOMPARE(saved.size() / saved.devicePixelRatio(), widget.size());
+}
+
+// What the display shows over the widgets (popups are windows of their own), as the png.
+void saveScreenArea(const QList<QWidget *> &widgets, const QString &name)
+{
+    QRect area;
+    for (const QWidget *widget : widgets)
+        area |= widget->frameGeometry();
+    const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(),
+                                                                      area.height());
+    QVERIFY(!shot.isNull());
+    QVERIFY(QDir().mkpath(QStringLiteral(CO2_SCREENSHOT_DIR)));
+    QVERIFY(shot.save(QStringLiteral(CO2_SCREENSHOT_DIR "/") + name + QStringLiteral(".png")));
 }
 
 QImage sideBySide(const QImage &left, const QImage &right)
@@ -76,6 +99,54 @@ private slots:
         if (!before.isNull())
             QVERIFY(sideBySide(before, QImage(QStringLiteral(CO2_SCREENSHOT_DIR "/frmMain.png")))
                         .save(QStringLiteral(CO2_SCREENSHOT_DIR "/frmMain-before-after.png")));
+    }
+
+    // A right click on the big reading: its edit menu with the tools below, "工具" open.
+    void toolsMenuOnTheBigReading()
+    {
+        ToolFixture tool;
+        tool.start();
+        frmMain &w = tool.window();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QLineEdit *reading = w.txtValue(0);
+        const QPoint at = reading->rect().center();
+        QContextMenuEvent rightClick(QContextMenuEvent::Mouse, at, reading->mapToGlobal(at));
+        QApplication::sendEvent(reading, &rightClick);
+        QMenu *tools = tool.co2Tool().toolsMenu().menu();
+        QMenu *editMenu = nullptr;
+        QTRY_VERIFY((editMenu = qobject_cast<QMenu *>(QApplication::activePopupWidget())));
+        QVERIFY(QTest::qWaitForWindowExposed(editMenu));
+        editMenu->setActiveAction(tools->menuAction());
+        QTest::keyClick(editMenu, Qt::Key_Right);
+        QTRY_VERIFY(tools->isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(tools));
+        QCOMPARE(tools->actions().first()->text(), QStringLiteral("端口映射…"));
+        saveScreenArea({&w, editMenu, tools}, QStringLiteral("toolsMenu"));
+        tools->close();
+        editMenu->close();
+    }
+
+    // "开始记录…": Qt's own file dialog, its texts in Chinese.
+    void sessionLogFileDialog()
+    {
+        ToolFixture tool;
+        tool.start();
+        tool.window().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tool.window()));
+        QString acceptText;
+        QTimer::singleShot(0, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            QTest::qWaitForWindowExposed(dialog);
+            acceptText = dialog->labelText(QFileDialog::Accept);
+            save(*dialog, QStringLiteral("sessionLogFileDialog"));
+            dialog->reject();
+        });
+        tool.co2Tool().exchangeTools().toggleLog();
+        QVERIFY(!tool.co2Tool().exchangeTools().sessionLog().isActive());
+        QCOMPARE(acceptText, QStringLiteral("保存(&S)"));
     }
 
     void sensorFinderAfterAFinding()
@@ -125,6 +196,7 @@ int main(int argc, char *argv[])
 {
     useBundledFonts(QStringLiteral(CO2_PROGRAM_DIR));
     QApplication app(argc, argv);
+    installQtTranslations();
     Screenshot test;
     return QTest::qExec(&test, argc, argv);
 }

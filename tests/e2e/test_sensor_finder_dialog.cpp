@@ -4,6 +4,7 @@
 
 #include "app/tools/port_tools.h"
 #include "app/tools/sensor_finder_dialog.h"
+#include "app/tools/session_log.h"
 #include "pseudo_terminal.h"
 #include "tool_fixture.h"
 #include "virtual_sensor_process.h"
@@ -11,7 +12,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -54,6 +57,36 @@ void setRange(SensorFinderDialog &dialog, int first, int last)
     dialog.firstAddress->setValue(first);
 }
 
+const QString kNotFound = QStringLiteral(
+    "未找到传感器。请检查：接线及 A/B 极性（可对调 A、B 再试）；总线两端的 120 欧终端电阻；传感器是否用其他波特率"
+    "（勾选“同时尝试…波特”）；传感器地址是否在另一地址范围。");
+
+// build/screenshots/sensorFinder-<what>.png, -200 at 200 %.
+void saveScreenshot(QWidget &widget, const QString &what)
+{
+    QVERIFY(QDir().mkpath(QStringLiteral(CO2_SCREENSHOT_DIR)));
+    const QString scale = widget.devicePixelRatio() > 1.5 ? QStringLiteral("-200") : QString();
+    QVERIFY(widget.grab().save(QStringLiteral(CO2_SCREENSHOT_DIR "/sensorFinder-") + what + scale
+                               + QStringLiteral(".png")));
+}
+
+// Every label of the window shows its whole text: as high as its text needs at its width, and no
+// wider than the window gives it.
+void verifyNoLabelCut(QDialog &dialog)
+{
+    QTRY_VERIFY(dialog.isVisible());
+    QCoreApplication::processEvents(); // the layout of texts set just now
+    for (const QLabel *label : dialog.findChildren<QLabel *>()) {
+        if (!label->isVisible())
+            continue;
+        const int needed = label->wordWrap() ? label->heightForWidth(label->width()) : label->sizeHint().height();
+        QVERIFY2(needed <= label->height(),
+                 qPrintable(QStringLiteral("%1: %2 > %3").arg(label->text()).arg(needed).arg(label->height())));
+        if (!label->wordWrap())
+            QVERIFY2(label->sizeHint().width() <= label->width(), qPrintable(label->text()));
+    }
+}
+
 } // namespace
 
 class SensorFinderEndToEnd : public QObject {
@@ -78,11 +111,17 @@ private slots:
         QVERIFY(dialog->isModal());
         QVERIFY(!w.Timer2->isEnabled());
         QVERIFY(!tool.port().PortOpen()); // lent to the finder: the main window sends nothing
+        QVERIFY(dialog->runStopped->isVisible()); // said before the search starts
+        QCOMPARE(dialog->runStopped->text(), QStringLiteral("循环读取已停止：查找期间串口归查找使用。"));
+        QVERIFY(dialog->resumeRun->isChecked());
+        dialog->resumeRun->setChecked(false); // the reading after applying is this test's own
         const qsizetype linesBefore = sensor.logLines().size();
 
         tool.click(dialog->startButton);
         QTRY_COMPARE_WITH_TIMEOUT(dialog->result->text(), QStringLiteral("找到传感器：波特率 9600，地址 17"), 10000);
         QVERIFY(dialog->saveButton->isEnabled());
+        verifyNoLabelCut(*dialog);
+        saveScreenshot(*dialog, QStringLiteral("found"));
         // The address read went out at 4800 (dropped) and was answered at 9600; nothing else.
         const QStringList during = sensor.logLines().mid(linesBefore);
         QCOMPARE(during.size(), 2);
@@ -147,6 +186,9 @@ private slots:
         SensorFinderDialog *dialog = openFinderOnASilentLine(tool, line);
         QVERIFY2(dialog, qPrintable(line.errorText()));
         setRange(*dialog, 3, 6);
+        SessionLog &log = tool.co2Tool().exchangeTools().sessionLog();
+        const QString logPath = tool.programDir() + QStringLiteral("/log.csv");
+        QVERIFY(log.start(logPath));
         tool.click(dialog->startButton);
 
         // 4 address reads, addresses 3 to 6 at 4800, then 3, 4 and 5 at 9600.
@@ -164,6 +206,22 @@ private slots:
         QCOMPARE(seen.count(query), 2); // at 4800, unanswered, and at 9600
         QCOMPARE(dialog->progress->value(), 11);
         dialog->close();
+
+        // Every probe is a row of the log while it is on, marked as the finder's.
+        log.stop();
+        QFile file(logPath);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QStringList rows;
+        for (const QString &line : QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"))) {
+            if (line.contains(QStringLiteral("查找传感器/")))
+                rows << line.section(QLatin1Char(','), 2, 5);
+        }
+        QCOMPARE(rows.size(), 11);
+        QCOMPARE(rows.count(QStringLiteral("查找传感器/读地址,FA 25 02 00 00 01 99 FE,,无回复")), 4);
+        QCOMPARE(rows.first(), QStringLiteral("查找传感器/读地址,FA 25 02 00 00 01 99 FE,,无回复"));
+        QCOMPARE(rows.last(),
+                 QStringLiteral("查找传感器/测量,%1,%2,有效")
+                     .arg(echoOf(query).trimmed(), echoOf(withCrc(wire("05 03 02 01 90"))).trimmed()));
     }
 
     void noSensorEndsAfterTheStatedWorstCase()
@@ -179,10 +237,23 @@ private slots:
                  qPrintable(dialog->note->text()));
         QVERIFY(dialog->note->text().contains(QStringLiteral("每次尝试最多等待 62–96 毫秒")));
 
+        QVERIFY(!dialog->runStopped->isVisible()); // no run was going: nothing to say or resume
+        QVERIFY(!dialog->resumeRun->isVisible());
+
+        QStringList tries; // the progress bar as each try went out
+        connect(&dialog->finder(), &SensorFinder::trying, this, [&] { tries << dialog->progress->text(); });
         QElapsedTimer elapsed;
         elapsed.start();
         tool.click(dialog->startButton);
-        QTRY_COMPARE_WITH_TIMEOUT(dialog->result->text(), QStringLiteral("未找到传感器"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(dialog->result->text(), kNotFound, 10000);
+        QCOMPARE(dialog->progress->text(), QStringLiteral("12 / 12"));
+        QCOMPARE(tries.size(), 12);
+        QCOMPARE(tries[0], QStringLiteral("0 / 12：4800 波特，读地址（发往 250）"));
+        QCOMPARE(tries[3], QStringLiteral("3 / 12：19200 波特，读地址（发往 250）"));
+        QCOMPARE(tries[5], QStringLiteral("5 / 12：4800 波特，测量查询，地址 2"));
+        QCOMPARE(tries[11], QStringLiteral("11 / 12：19200 波特，测量查询，地址 2"));
+        verifyNoLabelCut(*dialog);
+        saveScreenshot(*dialog, QStringLiteral("none-found"));
         QVERIFY2(elapsed.elapsed() >= worstCaseMs, qPrintable(QString::number(elapsed.elapsed())));
         QCOMPARE(dialog->progress->value(), 12);
         const QByteArray sent = line.readAvailable();
@@ -219,6 +290,106 @@ private slots:
         tool.click(tool.window().comDoOnce);
         QVERIFY(line.waitForBytes(kFrame));
         QCOMPARE(line.readAvailable(), wire("01 03 00 00 00 02 C4 0B"));
+    }
+
+    // The description of the plan grows with the extended rates: the window makes room for it.
+    void planTextIsWholeWithEitherRateChoice_data()
+    {
+        QTest::addColumn<bool>("otherRates");
+        QTest::newRow("port list rates") << false;
+        QTest::newRow("extended rates") << true;
+    }
+    void planTextIsWholeWithEitherRateChoice()
+    {
+        QFETCH(bool, otherRates);
+        ToolFixture tool;
+        PseudoTerminal line;
+        SensorFinderDialog *dialog = openFinderOnASilentLine(tool, line);
+        QVERIFY2(dialog, qPrintable(line.errorText()));
+        dialog->otherRates->setChecked(otherRates);
+        QVERIFY(dialog->note->text().contains(QStringLiteral("115200")) == otherRates);
+        verifyNoLabelCut(*dialog);
+        dialog->close();
+    }
+
+    // Closing gives a stopped run back through "循环" when asked to; otherwise the window stays as
+    // the finder left it.
+    void closingResumesTheStoppedRunWhenTicked_data()
+    {
+        QTest::addColumn<bool>("runGoing");
+        QTest::addColumn<bool>("resume");
+        QTest::newRow("run going, resume ticked") << true << true;
+        QTest::newRow("run going, resume unticked") << true << false;
+        QTest::newRow("no run going") << false << false;
+    }
+    void closingResumesTheStoppedRunWhenTicked()
+    {
+        QFETCH(bool, runGoing);
+        QFETCH(bool, resume);
+        ToolFixture tool;
+        PseudoTerminal line;
+        QVERIFY2(line.isValid() && line.linkAsPort(tool.programDir(), 4), qPrintable(line.errorText()));
+        tool.writeCommSet("4,19200\r\n");
+        tool.start();
+        frmMain &w = tool.window();
+        w.txtTimerSet->setText(QStringLiteral("500"));
+        if (runGoing)
+            tool.click(w.cmdOneM);
+        w.lblCounter->setText(QStringLiteral("7")); // "循环" starts its count again at 1
+        SensorFinderDialog *dialog = openFinder(tool);
+        QVERIFY(dialog);
+        QVERIFY(!w.Timer2->isEnabled());
+        QCOMPARE(dialog->resumeRun->isVisible(), runGoing);
+        QCOMPARE(dialog->resumeRun->isChecked(), runGoing);
+        dialog->resumeRun->setChecked(resume);
+        tool.click(dialog->closeButton);
+        QTRY_VERIFY(!tool.portTools().sensorFinderDialog());
+
+        QCOMPARE(w.Timer2->isEnabled(), resume);
+        QCOMPARE(w.lblCounter->text(), resume ? QStringLiteral("1") : QStringLiteral("7"));
+        if (resume) { // at its interval, on the port given back: the run's query on the line
+            QCOMPARE(w.Timer2->interval(), 500);
+            QVERIFY(line.waitForBytes(kFrame));
+            QCOMPARE(line.readAvailable().left(kFrame), wire("01 03 00 00 00 02 C4 0B"));
+        }
+        QVERIFY(tool.boxes.shown.isEmpty());
+    }
+
+    // The tools open the port the window shows selected; with none selected they ask for one.
+    void toolsTakeThePortSelectedInTheWindow_data()
+    {
+        QTest::addColumn<QByteArray>("commSet");
+        QTest::addColumn<bool>("survey");
+        QTest::addColumn<QString>("portText");
+        QTest::newRow("finder, COM4 saved") << QByteArray("4,19200\r\n") << false << QStringLiteral("串口：COM4（");
+        QTest::newRow("finder, no comm.set") << QByteArray() << false << QString();
+        QTest::newRow("survey, no comm.set") << QByteArray() << true << QString();
+    }
+    void toolsTakeThePortSelectedInTheWindow()
+    {
+        QFETCH(QByteArray, commSet);
+        QFETCH(bool, survey);
+        QFETCH(QString, portText);
+        ToolFixture tool;
+        if (!commSet.isEmpty())
+            tool.writeCommSet(commSet);
+        tool.start();
+        QCOMPARE(tool.window().Combo1->currentIndex() >= 0, !portText.isEmpty());
+        if (survey)
+            tool.portTools().openBusSurvey();
+        else
+            tool.portTools().openSensorFinder();
+        QDialog *dialog = survey ? static_cast<QDialog *>(tool.portTools().busSurveyDialog())
+                                 : tool.portTools().sensorFinderDialog();
+        if (portText.isEmpty()) {
+            QVERIFY(!dialog);
+            QCOMPARE(tool.boxes.texts(), QStringList{QStringLiteral("请选择端口")});
+            return;
+        }
+        QVERIFY(dialog);
+        QVERIFY2(tool.portTools().sensorFinderDialog()->port->text().startsWith(portText),
+                 qPrintable(tool.portTools().sensorFinderDialog()->port->text()));
+        dialog->close();
     }
 };
 

@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -67,6 +68,7 @@ QStringList csvRows(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         return {};
     QStringList lines = QString::fromUtf8(file.readAll().mid(3)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    lines.removeIf([](const QString &line) { return line.startsWith(QLatin1Char('#')); }); // the context rows
     return lines.mid(1);
 }
 
@@ -222,10 +224,20 @@ private slots:
         program.setProcessEnvironment(environment);
         program.start(QStringLiteral(CO2_PROGRAM), {QStringLiteral("--log"), logPath});
         QVERIFY(program.waitForStarted());
-        QTRY_VERIFY(QFileInfo::exists(logPath + QStringLiteral(".lock")) && QFileInfo(logPath).size() > 3);
+        QTRY_VERIFY(QFileInfo::exists(logPath + QStringLiteral(".lock")) && QFileInfo(logPath).size() > after.size());
         QFile log(logPath);
         QVERIFY(log.open(QIODevice::ReadOnly));
-        QCOMPARE(log.readAll(), after);
+        const QByteArray written = log.readAll();
+        QCOMPARE(written.left(after.size()), after);
+        // This run's context row after what was there (written in one piece): no port saved, so
+        // none named.
+        const QString context = QString::fromUtf8(written.mid(after.size()));
+        QVERIFY2(QRegularExpression(
+                     QStringLiteral("^# co2tool \\d+\\.\\d+,\\d{4}-\\d\\d-\\d\\dT[\\d:.]+[+-]\\d\\d:\\d\\d,"
+                                    "端口,,波特率,9600,地址,1\r\n$"))
+                     .match(context)
+                     .hasMatch(),
+                 qPrintable(context));
         program.terminate();
         QVERIFY(program.waitForFinished(5000));
         QVERIFY(!QFileInfo::exists(logPath + QStringLiteral(".lock"))); // let go of at the end

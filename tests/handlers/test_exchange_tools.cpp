@@ -30,6 +30,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -126,7 +127,8 @@ QByteArray withBadCrc(QByteArray reply)
 }
 
 // The file's lines after the byte-order mark, without their CRLF.
-QStringList csvLines(const QString &path)
+// Every line of the log after its byte-order mark.
+QStringList allCsvLines(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -138,6 +140,19 @@ QStringList csvLines(const QString &path)
     QStringList lines = QString::fromUtf8(content).split(QStringLiteral("\r\n"));
     if (lines.back().isEmpty())
         lines.removeLast();
+    return lines;
+}
+
+bool isContextRow(const QString &line)
+{
+    return line.startsWith(QLatin1Char(kContextRowMark));
+}
+
+// The header and the exchanges' rows, without the context rows, as a reader of the log takes them.
+QStringList csvLines(const QString &path)
+{
+    QStringList lines = allCsvLines(path);
+    lines.removeIf(isContextRow);
     return lines;
 }
 
@@ -292,9 +307,14 @@ private slots:
         QStringList entries;
         for (const QAction *action : menu.actions())
             entries << action->text() + QLatin1Char(' ') + action->shortcut().toString();
-        // After the port tools' entries.
-        QCOMPARE(entries.mid(entries.size() - 2),
-                 (QStringList{QStringLiteral("趋势与统计 Ctrl+T"), QStringLiteral("开始记录… Ctrl+L")}));
+        // After the port tools' entries, with the log's split choices last.
+        QCOMPARE(entries.mid(entries.size() - 3),
+                 (QStringList{QStringLiteral("趋势与统计 Ctrl+T"), QStringLiteral("开始记录… Ctrl+L"),
+                              QStringLiteral("记录分文件 ")}));
+        QStringList splits;
+        for (const QAction *choice : menu.actions().constLast()->menu()->actions())
+            splits << choice->text() + (choice->isChecked() ? QStringLiteral(" ✓") : QString());
+        QCOMPARE(splits, (QStringList{"不分文件 ✓", "每天一个新文件", "每 100 MB 一个新文件"}));
 
         QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(20, 20),
                                      w.PictureShow->mapToGlobal(QPoint(20, 20)));
@@ -374,7 +394,8 @@ private slots:
         // The native dialog of Windows may keep its suggestion: the file is whichever it returned.
         const QString chosen = log().path();
         QVERIFY(QFileInfo(chosen).size() > 0);
-        QAction *entry = tool->tool.co2Tool().toolsMenu().menu()->actions().constLast();
+        const QList<QAction *> entries = tool->tool.co2Tool().toolsMenu().menu()->actions();
+        QAction *entry = entries.at(entries.size() - 2); // before the split choices
         QCOMPARE(entry->text(), QStringLiteral("停止记录"));
         w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w));
@@ -690,6 +711,106 @@ private slots:
         QVERIFY(tool->boxes().shown.isEmpty());
     }
 
+    // Each run's file head: the header, then the context row with the window's settings; a run that
+    // continues the log adds its own.
+    void contextRowsRecordTheWindowsSettings()
+    {
+        QCoreApplication::setApplicationVersion(QStringLiteral("1.0"));
+        QVERIFY(log().start(logPath()));
+        measure(kReply);
+        log().stop();
+        tool->window().txtStationID->setText(QStringLiteral("17"));
+        QVERIFY(log().start(logPath()));
+        measure();
+        log().stop();
+        QCoreApplication::setApplicationVersion({});
+
+        const QStringList lines = allCsvLines(logPath());
+        QCOMPARE(lines.size(), 5);
+        const QRegularExpression context(QStringLiteral("^# co2tool "
+                                                        "1\\.0,\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3}[+-]"
+                                                        "\\d\\d:\\d\\d,端口,COM4,波特率,19200,地址,(\\d+)$"));
+        for (const int at : {1, 3}) {
+            const QRegularExpressionMatch match = context.match(lines.at(at));
+            QVERIFY2(match.hasMatch(), qPrintable(lines.at(at)));
+            QCOMPARE(match.captured(1), at == 1 ? QStringLiteral("1") : QStringLiteral("17"));
+        }
+        QCOMPARE(column(QStringList{lines.at(2), lines.at(4)}, 2), (QStringList{"测量", "测量"}));
+    }
+
+    // A log split by size: each file no larger than the limit unless one row alone is, each with
+    // its own head, every row whole in one file and none lost.
+    void splitBySize_data()
+    {
+        QTest::addColumn<qint64>("limit");
+        QTest::newRow("a few rows a file") << qint64(600);
+        QTest::newRow("a limit below one row: a row a file") << qint64(10);
+    }
+    void splitBySize()
+    {
+        QFETCH(qint64, limit);
+        log().setSplit(SessionLog::Split::bySize, limit);
+        QVERIFY(log().start(logPath()));
+        constexpr int kExchanges = 12;
+        for (int i = 0; i < kExchanges; ++i)
+            measure(replyOf(400 + i));
+        log().stop();
+
+        const QStringList names = QDir(files->path()).entryList({QStringLiteral("*.csv")}, QDir::Files, QDir::Name);
+        QVERIFY2(names.size() > 2, qPrintable(names.join(QLatin1Char(' '))));
+        QStringList readings;
+        for (int n = 1; n <= names.size(); ++n) {
+            const QString path = n == 1 ? logPath() : files->filePath(QStringLiteral("记录-%1.csv").arg(n));
+            const QStringList lines = allCsvLines(path);
+            QCOMPARE(lines.value(0), QString::fromStdString(sessionLogHeader()).trimmed());
+            QVERIFY(isContextRow(lines.value(1)));
+            const QStringList rows = lines.mid(2);
+            QVERIFY2(!rows.isEmpty(), qPrintable(path));
+            QVERIFY(QFileInfo(path).size() <= limit || rows.size() == 1);
+            for (const QString &row : rows) {
+                QCOMPARE(row.count(QLatin1Char(',')), 7);
+                readings << row.section(QLatin1Char(','), 7);
+            }
+        }
+        QStringList expected;
+        for (int i = 0; i < kExchanges; ++i)
+            expected << QString::number(400 + i);
+        QCOMPARE(readings, expected);
+        QCOMPARE(log().path(), files->filePath(QStringLiteral("记录-%1.csv").arg(names.size())));
+        QVERIFY(tool->boxes().shown.isEmpty());
+    }
+
+    // Split daily: the first row of a new day starts the day's file, named with its date.
+    void splitDaily()
+    {
+        log().setSplit(SessionLog::Split::daily);
+        QVERIFY(log().start(logPath()));
+        measure(kReply);
+        measure();
+        // A probe of the finder's that went out after midnight.
+        Exchange probe;
+        probe.kind = AddressRequest;
+        probe.request = {0xFA, 0x25, 0x02, 0x00, 0x00, 0x01, 0x99, 0xFE};
+        probe.sentAt = std::chrono::steady_clock::now();
+        probe.sentWall = std::chrono::system_clock::now() + std::chrono::hours(24);
+        log().writeToolRow(probe, text::kFinderRowMark);
+        log().stop();
+
+        const QString tomorrow = QDate::currentDate().addDays(1).toString(QStringLiteral("yyyyMMdd"));
+        const QString next = files->filePath(QStringLiteral("记录-%1.csv").arg(tomorrow));
+        QCOMPARE(log().path(), next);
+        const QStringList first = allCsvLines(logPath());
+        QVERIFY(isContextRow(first.value(1)));
+        // The second measurement, still open, is written at the stop into the file then current.
+        QCOMPARE(column(first.mid(2), 2), (QStringList{"测量"}));
+        const QStringList second = allCsvLines(next);
+        QCOMPARE(second.value(0), QString::fromStdString(sessionLogHeader()).trimmed());
+        QVERIFY(isContextRow(second.value(1)));
+        QCOMPARE(column(second.mid(2), 2), (QStringList{"查找传感器/读地址", "测量"}));
+        QVERIFY(second.at(2).startsWith(QDate::currentDate().addDays(1).toString(Qt::ISODate)));
+        QVERIFY(tool->boxes().shown.isEmpty());
+    }
+
     // Nothing the tool did not write itself is written over: another file, a log another running
     // copy writes.
     void filesThatAreNotThisLogsAreKept_data()
@@ -727,8 +848,9 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray now = file.readAll();
         QVERIFY(now.startsWith(content));
-        // The other copy's rows only: the first exchange, and the second as it stood when it stopped.
-        QCOMPARE(now.count("\r\n"), content.count("\r\n") + (heldElsewhere ? 2 : 0));
+        // The other copy's rows only: its context row, the first exchange, and the second as it
+        // stood when it stopped.
+        QCOMPARE(now.count("\r\n"), content.count("\r\n") + (heldElsewhere ? 3 : 0));
     }
 
     // "开始记录…" on a log of an earlier run: no question from Qt's file dialog about replacing
@@ -791,7 +913,8 @@ private slots:
         if (reason.isEmpty()) {
             QByteArray head(256, '\0');
             head.resize(::read(readingEnd, head.data(), head.size()));
-            QCOMPARE(head, logHead());
+            QCOMPARE(head.left(logHead().size()), logHead());
+            QVERIFY2(head.mid(logHead().size()).startsWith("# co2tool"), head.constData()); // its context row
         } else {
             QTRY_COMPARE(tool->boxes().shown.size(), 1);
             QVERIFY2(tool->boxes().shown.front().text.contains(reason), qPrintable(tool->boxes().shown.front().text));

@@ -15,6 +15,7 @@ private slots:
     void layouts_data();
     void layouts();
     void fileFieldsSetTheDevice();
+    void devicesNamingARoomShareItsAir();
 };
 
 void TestBusLayout::layouts_data()
@@ -40,8 +41,8 @@ void TestBusLayout::layouts_data()
     QTest::newRow("file: a bad delay") << "3, ROOM-3, 800, -1\n"
                                        << QList<int>{} << "line 1: the response delay \"-1\" is not 0..60000 ms";
     QTest::newRow("file: a field too many")
-        << "3, A, 800, 5, 9\n"
-        << QList<int>{} << "line 1: more than four fields (address, device text, base reading, response delay)";
+        << "3, A, 800, 5, HALL, 9\n"
+        << QList<int>{} << "line 1: more than five fields (address, device text, base reading, response delay, room)";
     QTest::newRow("file without a device") << "# nobody\n\n" << QList<int>{} << "no device on the bus";
 }
 
@@ -79,6 +80,22 @@ void TestBusLayout::fileFieldsSetTheDevice()
     // A seed of its own, so that the rooms' readings wander apart.
     QCOMPARE(room.seed, 10u);
     QCOMPARE(plain.seed, 11u);
+}
+
+void TestBusLayout::devicesNamingARoomShareItsAir()
+{
+    DeviceSettings defaults;
+    defaults.seed = 10;
+    const BusLayout layout = readBusFile("12, A, 650, 3, HALL\n4\n12, B, 650, 3, HALL\n7, , , , OFFICE\n", defaults);
+    QVERIFY2(layout.error.empty(), layout.error.c_str());
+    QCOMPARE(layout.devices.size(), std::size_t{4});
+    // Each keeps a seed of its own for its readings' noise; the room's air is its first device's.
+    for (std::size_t position = 0; position < layout.devices.size(); ++position)
+        QCOMPARE(layout.devices[position].seed, 10u + position);
+    QCOMPARE(layout.devices[0].roomSeed, std::optional<std::uint32_t>{10u});
+    QCOMPARE(layout.devices[1].roomSeed, std::nullopt);
+    QCOMPARE(layout.devices[2].roomSeed, std::optional<std::uint32_t>{10u});
+    QCOMPARE(layout.devices[3].roomSeed, std::optional<std::uint32_t>{13u});
 }
 
 QTEST_APPLESS_MAIN(TestBusLayout)

@@ -62,6 +62,8 @@ private slots:
     void faultsPerDevice_data();
     void faultsPerDevice();
     void eachDeviceHasItsOwnReadings();
+    void twoDevicesAtOneAddress_data();
+    void twoDevicesAtOneAddress();
 };
 
 void TestSensorBus::wiredAndOfTwoDrivers_data()
@@ -252,6 +254,38 @@ void TestSensorBus::eachDeviceHasItsOwnReadings()
     for (int second = 0; second < 60; ++second)
         bus.advanceOneSecond();
     QVERIFY(bus.devices()[0].registerValue(0) != 800 || bus.devices()[1].registerValue(0) != 1500);
+}
+
+void TestSensorBus::twoDevicesAtOneAddress_data()
+{
+    QTest::addColumn<bool>("oneRoom");
+    QTest::addColumn<bool>("someAgree");
+    QTest::addColumn<bool>("someBreak");
+
+    // The same air, each reading with its own noise: their bytes agree now and then.
+    QTest::newRow("in one room") << true << true << true;
+    // Rooms of their own: once the air has drifted apart the readings never meet.
+    QTest::newRow("in rooms of their own") << false << false << true;
+}
+
+void TestSensorBus::twoDevicesAtOneAddress()
+{
+    QFETCH(bool, oneRoom);
+    QFETCH(bool, someAgree);
+    QFETCH(bool, someBreak);
+    Devices devices{device(12, "A"), device(12, "B")};
+    devices[1].seed = 2;
+    if (oneRoom)
+        devices[0].roomSeed = devices[1].roomSeed = 1;
+    SensorBus bus(devices, FaultPlan{});
+    for (int second = 0; second < 60; ++second)
+        bus.advanceOneSecond();
+    int valid = 0;
+    constexpr int reads = 60;
+    for (int read = 0; read < reads; ++read)
+        valid += hasValidCrc(send(bus, toQt(framed("0C 03 00 00 00 02"))).transmission.reply) ? 1 : 0;
+    QCOMPARE(valid > 0, someAgree);
+    QCOMPARE(valid < reads, someBreak);
 }
 
 QTEST_APPLESS_MAIN(TestSensorBus)

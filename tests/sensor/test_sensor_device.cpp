@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QSet>
 #include <QTest>
 
 using namespace co2::sensor;
@@ -36,6 +37,7 @@ private slots:
     void replies();
     void deviceTextIsPaddedOrCut();
     void measurementsMoveWithinTheirRanges();
+    void aReadingFlickersAroundTheMeasurement();
 
     void scanner_data();
     void scanner();
@@ -143,6 +145,22 @@ void TestSensorDevice::measurementsMoveWithinTheirRanges()
     }
     QVERIFY2(highest - lowest > 50, "the concentration should wander like a room's");
     QCOMPARE(device.registerValue(4), std::uint16_t{10000}); // calibration does not drift
+}
+
+void TestSensorDevice::aReadingFlickersAroundTheMeasurement()
+{
+    SensorDevice device(testSettings());
+    device.advanceOneSecond();
+    const int measured = device.registerValue(0);
+    const std::uint16_t temperature = device.registerValue(1);
+    QSet<int> readings;
+    for (int read = 0; read < 30; ++read) {
+        const Bytes reply = device.answer(framed("01 03 00 00 00 02"));
+        QCOMPARE(reply.size(), std::size_t{9});
+        readings << (reply[3] << 8 | reply[4]);
+        QCOMPARE(std::uint16_t(reply[5] << 8 | reply[6]), temperature); // only the concentration flickers
+    }
+    QCOMPARE(readings, (QSet<int>{measured - 1, measured, measured + 1}));
 }
 
 void TestSensorDevice::scanner_data()

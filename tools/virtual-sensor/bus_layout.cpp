@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <map>
 #include <optional>
 
 namespace co2::sensor {
@@ -62,8 +63,8 @@ std::string readDevice(const std::vector<std::string_view> &parts, DeviceSetting
             return "the response delay \"" + std::string(parts[3]) + "\" is not 0..60000 ms";
         device.responseDelayMs = static_cast<int>(*delay);
     }
-    if (parts.size() > 4)
-        return "more than four fields (address, device text, base reading, response delay)";
+    if (parts.size() > 5)
+        return "more than five fields (address, device text, base reading, response delay, room)";
     return {};
 }
 
@@ -97,14 +98,18 @@ BusLayout readAddressList(std::string_view text, const DeviceSettings &defaults)
 BusLayout readBusFile(std::string_view text, const DeviceSettings &defaults)
 {
     BusLayout layout;
+    std::map<std::string_view, std::uint32_t> rooms; // the seed of each room's air: its first device's
     int lineNumber = 0;
     for (const std::string_view line : fields(text, '\n')) {
         ++lineNumber;
         if (line.empty() || line.front() == '#')
             continue;
         DeviceSettings device = nextDevice(defaults, layout);
-        if (std::string error = readDevice(fields(line, ','), device); !error.empty())
+        const std::vector<std::string_view> parts = fields(line, ',');
+        if (std::string error = readDevice(parts, device); !error.empty())
             return {{}, "line " + std::to_string(lineNumber) + ": " + error};
+        if (parts.size() > 4 && !parts[4].empty())
+            device.roomSeed = rooms.try_emplace(parts[4], device.seed).first->second;
         layout.devices.push_back(device);
     }
     if (layout.devices.empty())

@@ -1,9 +1,11 @@
 #pragma once
 // The devices of a bus as the command line gives them: a list of addresses ("3,7,12") or the text
 // of a bus file, one device a line:
-//   ADDRESS[, DEVICE TEXT[, BASE READING[, RESPONSE DELAY MS]]]
+//   ADDRESS[, DEVICE TEXT[, BASE READING[, RESPONSE DELAY MS[, ROOM]]]]
 // (address 1..249, base reading 400..2000 ppm, delay 0..60000 ms; what a line leaves out comes
-// from the defaults). Blank lines and lines starting with # are skipped.
+// from the defaults). Devices that name the same ROOM measure its one air, each with the noise of
+// its own readings; a device without one has a room of its own. Blank lines and lines starting
+// with # are skipped.
 
 #include "sensor_device.h"
 

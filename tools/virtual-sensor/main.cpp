@@ -22,8 +22,8 @@ constexpr int exitLinkRefused = 2;
 
 const char *const description = R"(A simulated infrared CO2 sensor that answers MODBUS RTU requests.
 
-Registers (function 3, 0 to 255): 0 CO2 ppm (a slow random walk within 400..2000),
-1 temperature x1000, 2 humidity x1000, 3 pressure x100, 4 range scaling x10000 (10000),
+Registers (function 3, 0 to 255): 0 CO2 ppm (a slow random walk within 400..2000, each
+read a ppm either way from it: the noise of one reading), 1 temperature x1000, 2 humidity x1000, 3 pressure x100, 4 range scaling x10000 (10000),
 5 zero calibration (4000), 6 display minimum (300), every other register 0.
 Function 6 writes 0x0A04..0x0A06 (read back at 4..6) and the address at 0x0B00 (0..249;
 the echo goes out from the old address, then the new one applies for the rest of the run).
@@ -35,10 +35,12 @@ Frames with a bad CRC or for another address get no reply; an unknown function g
 exception 01, an unknown register exception 02, a bad count or value exception 03.
 
 A bus of several sensors on the one line (--bus instead of --address): "--bus 3,7,12", or
-"--bus FILE" with one device a line, "ADDRESS[, DEVICE TEXT[, BASE READING[, DELAY MS]]]"
-(address 1..249, base reading 400..2000 ppm, the response delay; what a line leaves out
-comes from --device-text and --response-delay; # starts a comment line). Each device has
-its own readings and registers and moves on the bus when its address is changed. A
+"--bus FILE" with one device a line,
+"ADDRESS[, DEVICE TEXT[, BASE READING[, DELAY MS[, ROOM]]]]" (address 1..249, base reading
+400..2000 ppm, the response delay; what a line leaves out comes from --device-text and
+--response-delay; # starts a comment line). Each device has its own readings and registers
+and moves on the bus when its address is changed; devices that name the same ROOM measure
+its one air, each with the noise of its own readings, the others a room of their own. A
 broadcast (address 0) is never answered. Devices that answer together (two at one
 address, or the address read at 250 with more than one device) collide: where their
 replies overlap the line carries the wired AND of the bytes, the longer tail as it is.

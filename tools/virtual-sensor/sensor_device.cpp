@@ -31,6 +31,16 @@ double walk(double value, double step, double low, double high)
     return value;
 }
 
+// A generator of its own for each stream of draws from one seed.
+std::mt19937 generator(std::uint32_t seed, std::uint32_t stream)
+{
+    std::seed_seq sequence{seed, stream};
+    return std::mt19937(sequence);
+}
+
+constexpr std::uint32_t airStream = 0, noiseStream = 1;
+constexpr double lowestCo2 = 400.0, highestCo2 = 2000.0;
+
 } // namespace
 
 DeviceText makeDeviceText(std::span<const std::uint8_t> text)
@@ -50,8 +60,10 @@ Bytes withCrc(Bytes frame)
 }
 
 SensorDevice::SensorDevice(const DeviceSettings &settings)
-    : address_(settings.address), text_(settings.text), random_(settings.seed),
-      responseDelayMs_(settings.responseDelayMs), co2Ppm_(settings.co2Ppm)
+    : address_(settings.address), text_(settings.text),
+      air_(generator(settings.roomSeed.value_or(settings.seed), airStream)),
+      noise_(generator(settings.seed, noiseStream)), responseDelayMs_(settings.responseDelayMs),
+      co2Ppm_(settings.co2Ppm)
 {
 }
 
@@ -73,10 +85,10 @@ void SensorDevice::advanceOneSecond()
 {
     std::normal_distribution<double> co2Step(0.0, 6.0);
     std::normal_distribution<double> climateStep(0.0, 1.0);
-    co2Ppm_ = walk(co2Ppm_, co2Step(random_), 400.0, 2000.0);
-    temperatureMilli_ = walk(temperatureMilli_, 20.0 * climateStep(random_), 18000.0, 28000.0);
-    humidityMilli_ = walk(humidityMilli_, 50.0 * climateStep(random_), 30000.0, 65000.0);
-    pressureCenti_ = walk(pressureCenti_, 0.5 * climateStep(random_), 9900.0, 10300.0);
+    co2Ppm_ = walk(co2Ppm_, co2Step(air_), lowestCo2, highestCo2);
+    temperatureMilli_ = walk(temperatureMilli_, 20.0 * climateStep(air_), 18000.0, 28000.0);
+    humidityMilli_ = walk(humidityMilli_, 50.0 * climateStep(air_), 30000.0, 65000.0);
+    pressureCenti_ = walk(pressureCenti_, 0.5 * climateStep(air_), 9900.0, 10300.0);
 }
 
 Bytes SensorDevice::answer(std::span<const std::uint8_t> request)
@@ -113,15 +125,19 @@ Bytes SensorDevice::answer(std::span<const std::uint8_t> request)
     }
 }
 
-Bytes SensorDevice::readRegisters(std::uint8_t function, std::uint16_t start, std::uint16_t count) const
+Bytes SensorDevice::readRegisters(std::uint8_t function, std::uint16_t start, std::uint16_t count)
 {
     if (count < 1 || count > 125)
         return exception(function, ExceptionCode::illegalDataValue);
     if (start + count > registerLimit)
         return exception(function, ExceptionCode::illegalDataAddress);
     Bytes reply{address_, function, static_cast<std::uint8_t>(count * 2)};
+    std::uniform_int_distribution<int> readingNoise(-1, 1);
     for (std::uint16_t i = start; i < start + count; ++i) {
-        const std::uint16_t v = registerValue(i);
+        std::uint16_t v = registerValue(i);
+        if (static_cast<Register>(i) == Register::co2Ppm)
+            v = static_cast<std::uint16_t>(
+                std::clamp(v + readingNoise(noise_), static_cast<int>(lowestCo2), static_cast<int>(highestCo2)));
         reply.push_back(static_cast<std::uint8_t>(v >> 8));
         reply.push_back(static_cast<std::uint8_t>(v & 0xFF));
     }

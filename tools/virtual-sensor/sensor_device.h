@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <span>
 #include <vector>
@@ -47,7 +48,8 @@ Bytes withCrc(Bytes frame);
 struct DeviceSettings {
     std::uint8_t address = 1;
     DeviceText text = makeDeviceText(std::span<const std::uint8_t>{});
-    std::uint32_t seed = 1;
+    std::uint32_t seed = 1; // of the sensor's own reading noise, and of its room's air unless roomSeed says
+    std::optional<std::uint32_t> roomSeed; // the air of a room shared with the sensors given the same seed
     double co2Ppm = 650.0; // the reading the random walk starts from
     int responseDelayMs = 3; // the sensor's own processing time, after the turnaround silence
 };
@@ -65,17 +67,19 @@ public:
 
     std::uint8_t address() const { return address_; }
     int responseDelayMs() const { return responseDelayMs_; }
-    // Register value as a read shows it; registers without a meaning read 0.
+    // Register value as the sensor measures it; a read of the CO2 register adds the noise of one
+    // reading (a ppm either way). Registers without a meaning read 0.
     std::uint16_t registerValue(std::uint16_t index) const;
 
 private:
-    Bytes readRegisters(std::uint8_t function, std::uint16_t start, std::uint16_t count) const;
+    Bytes readRegisters(std::uint8_t function, std::uint16_t start, std::uint16_t count);
     Bytes writeRegister(std::span<const std::uint8_t> request, std::uint16_t reg, std::uint16_t value);
     Bytes exception(std::uint8_t function, ExceptionCode code) const;
 
     std::uint8_t address_;
     DeviceText text_;
-    std::mt19937 random_;
+    std::mt19937 air_; // the room's drift
+    std::mt19937 noise_; // the reading's noise
     int responseDelayMs_;
     double co2Ppm_;
     double temperatureMilli_ = 23500.0;

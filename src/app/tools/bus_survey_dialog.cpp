@@ -26,6 +26,8 @@
 #include <QSpinBox>
 #include <QTableWidget>
 
+#include <cmath>
+
 namespace co2 {
 
 namespace {
@@ -71,9 +73,9 @@ QString addressList(const std::vector<DeviceChange> &changes, DeviceChangeKind k
 
 } // namespace
 
-BusSurveyDialog::BusSurveyDialog(frmMain &window, SerialLink &link, SerialFacility &mainPort, const QString &programDir)
-    : QDialog(&window), m_window(window), m_link(link), m_programDir(programDir), m_portNumber(mainPort.CommPort()),
-      m_survey(facilityFor(mainPort.CommPort(), programDir))
+BusSurveyDialog::BusSurveyDialog(frmMain &window, SerialLink &link, std::int16_t portNumber, const QString &programDir)
+    : QDialog(&window), m_window(window), m_link(link), m_programDir(programDir), m_portNumber(portNumber),
+      m_survey(facilityFor(portNumber, programDir))
 {
     setObjectName(QStringLiteral("BusSurveyDialog"));
     setWindowTitle(fromUtf8(text::kBusSurveyTitle));
@@ -232,10 +234,11 @@ void BusSurveyDialog::describePlan()
         return;
     }
     const SurveyPlan &survey = std::get<SurveyPlan>(plan);
+    // Rounded up: the figure is a bound the survey keeps.
     note->setText(fromUtf8(text::kSurveyPlan)
                       .arg(survey.timeoutMs())
                       .arg(survey.size())
-                      .arg(QString::number(double(survey.worstCaseMs()) / 1000.0, 'f', 1)));
+                      .arg(QString::number(std::ceil(double(survey.worstCaseMs()) / 100.0) / 10.0, 'f', 1)));
     startButton->setEnabled(!m_survey.isRunning());
     progress->setRange(0, int(survey.size()));
 }

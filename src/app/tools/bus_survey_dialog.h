@@ -25,14 +25,13 @@ class QTableWidget;
 namespace co2 {
 
 class frmMain;
-class SerialFacility;
 class SerialLink;
 
 class BusSurveyDialog : public QDialog {
     Q_OBJECT
 public:
-    // The cyclic run must have been stopped before. mainPort: the facility of the main window.
-    BusSurveyDialog(frmMain &window, SerialLink &link, SerialFacility &mainPort, const QString &programDir);
+    // The cyclic run must have been stopped before. portNumber: the COMn the main window uses.
+    BusSurveyDialog(frmMain &window, SerialLink &link, std::int16_t portNumber, const QString &programDir);
     ~BusSurveyDialog() override;
 
     void done(int result) override;

@@ -7,9 +7,12 @@
 #include "core/texts.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
+#include <QLineEdit>
+#include <QMenu>
 #include <QStandardPaths>
 
 namespace co2 {
@@ -30,6 +33,32 @@ ExchangeTools::ExchangeTools(frmMain &window, ToolsMenu &menu, ExchangeMonitor &
     m_logEntry = menu.addTool(kStartLog, QKeySequence(Qt::CTRL | Qt::Key_L), [this] { toggleLog(); });
     connect(m_log.get(), &SessionLog::activeChanged, this,
             [this](bool active) { m_logEntry->setText(active ? kStopLog : kStartLog); });
+    m_log->setContextSource([&window] {
+        return SessionContext{{},
+                              window.state.CommNum > 0 ? "COM" + std::to_string(window.state.CommNum) : std::string(),
+                              window.state.CommRate,
+                              window.txtStationID->text().toInt()};
+    });
+    addSplitChoices(*menu.menu());
+}
+
+void ExchangeTools::addSplitChoices(QMenu &menu)
+{
+    QMenu *splits = menu.addMenu(QString::fromUtf8(text::kLogRotationMenu));
+    auto *choices = new QActionGroup(splits);
+    const std::pair<QString, SessionLog::Split> entries[] = {
+        {QString::fromUtf8(text::kLogRotationNone), SessionLog::Split::none},
+        {QString::fromUtf8(text::kLogRotationDaily), SessionLog::Split::daily},
+        {QString::fromUtf8(text::kLogRotationSize).arg(SessionLog::kDefaultSplitBytes / 1000 / 1000),
+         SessionLog::Split::bySize},
+    };
+    for (const auto &[text, split] : entries) {
+        QAction *choice = splits->addAction(text);
+        choice->setCheckable(true);
+        choice->setChecked(split == m_log->split());
+        choices->addAction(choice);
+        connect(choice, &QAction::triggered, this, [this, split] { m_log->setSplit(split); });
+    }
 }
 
 ExchangeTools::~ExchangeTools() = default;

@@ -1,12 +1,14 @@
 #pragma once
 // The tools that watch the exchanges, with their entries in the observation window's menu:
-// "趋势与统计" (Ctrl+T) and "开始记录…" / "停止记录" (Ctrl+L).
+// "趋势与统计" (Ctrl+T), "开始记录…" / "停止记录" (Ctrl+L) and the submenu "记录分文件" (none, daily,
+// every 100 MB).
 
 #include <QObject>
 #include <functional>
 #include <memory>
 
 class QAction;
+class QMenu;
 class QWidget;
 
 namespace co2 {
@@ -41,6 +43,8 @@ public:
     void toggleLog();
 
 private:
+    void addSplitChoices(QMenu &menu);
+
     frmMain &m_window;
     ExchangeMonitor &m_monitor;
     MessageBoxes &m_boxes;

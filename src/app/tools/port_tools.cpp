@@ -5,16 +5,17 @@
 #include "app/window/frm_main.h"
 #include "core/texts.h"
 #include "platform/console_output.h"
+#include "platform/message_box.h"
 #include "platform/port_names.h"
 
 #include <QComboBox>
 
 namespace co2 {
 
-PortTools::PortTools(frmMain &window, SerialFacility &port, SerialLink &link, const QString &programDir,
+PortTools::PortTools(frmMain &window, SerialLink &link, MessageBoxes &boxes, const QString &programDir,
                      std::function<void()> stopCyclicRun, ToolsMenu &menu)
-    : m_window(window), m_port(port), m_link(link), m_programDir(programDir), m_stopCyclicRun(std::move(stopCyclicRun)),
-      m_watcher(programDir)
+    : m_window(window), m_link(link), m_boxes(boxes), m_programDir(programDir),
+      m_stopCyclicRun(std::move(stopCyclicRun)), m_watcher(programDir)
 {
     menu.addTool(QString::fromUtf8(text::kPortMapEntry), QKeySequence(Qt::CTRL | Qt::Key_P), [this] { openPortMap(); });
     menu.addTool(QString::fromUtf8(text::kSensorFinderEntry), QKeySequence(Qt::CTRL | Qt::Key_F),
@@ -55,13 +56,28 @@ void PortTools::openPortMap()
     m_portMap->activateWindow();
 }
 
+std::optional<std::int16_t> PortTools::selectedPort()
+{
+    const int position = m_window.Combo1->currentIndex();
+    if (position < 0) {
+        m_boxes.show(QString::fromUtf8(text::kSelectPort));
+        return std::nullopt;
+    }
+    return static_cast<std::int16_t>(position + 1);
+}
+
 void PortTools::openSensorFinder()
 {
     if (m_finder)
         return;
+    const auto port = selectedPort();
+    if (!port)
+        return;
+    const bool runWasGoing = m_window.Timer2->isTicking();
     m_stopCyclicRun();
-    m_finder = new SensorFinderDialog(m_window, m_link, m_port, m_programDir);
+    m_finder = new SensorFinderDialog(m_window, m_link, *port, runWasGoing, m_programDir);
     m_finder->setAttribute(Qt::WA_DeleteOnClose);
+    connect(&m_finder->finder(), &SensorFinder::probed, this, &PortTools::finderProbed);
     m_finder->show();
 }
 
@@ -69,8 +85,11 @@ void PortTools::openBusSurvey()
 {
     if (m_survey)
         return;
+    const auto port = selectedPort();
+    if (!port)
+        return;
     m_stopCyclicRun();
-    m_survey = new BusSurveyDialog(m_window, m_link, m_port, m_programDir);
+    m_survey = new BusSurveyDialog(m_window, m_link, *port, m_programDir);
     m_survey->setAttribute(Qt::WA_DeleteOnClose);
     m_survey->show();
 }

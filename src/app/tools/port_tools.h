@@ -12,19 +12,21 @@
 #include <QPointer>
 
 #include <functional>
+#include <optional>
 
 namespace co2 {
 
 class frmMain;
-class SerialFacility;
+class MessageBoxes;
 class SerialLink;
 class ToolsMenu;
 
 class PortTools : public QObject {
     Q_OBJECT
 public:
-    // stopCyclicRun: what "停止" does; the finder and the survey run it first.
-    PortTools(frmMain &window, SerialFacility &port, SerialLink &link, const QString &programDir,
+    // stopCyclicRun: what "停止" does; the finder and the survey run it first. boxes: for "请选择端口"
+    // when the window has no port selected for them.
+    PortTools(frmMain &window, SerialLink &link, MessageBoxes &boxes, const QString &programDir,
               std::function<void()> stopCyclicRun, ToolsMenu &menu);
     ~PortTools() override;
 
@@ -39,10 +41,18 @@ public:
     // Where the port map takes its devices from (the system's list unless a test says otherwise).
     void setDeviceLister(PortMapDialog::DeviceLister lister) { m_listDevices = std::move(lister); }
 
+signals:
+    // A probe of the finder ended: for the session log.
+    void finderProbed(const co2::Exchange &exchange);
+
 private:
+    // The COMn of the port list's selected entry, which the window opens; nothing, after asking for
+    // one, when no entry is selected.
+    std::optional<std::int16_t> selectedPort();
+
     frmMain &m_window;
-    SerialFacility &m_port;
     SerialLink &m_link;
+    MessageBoxes &m_boxes;
     QString m_programDir;
     std::function<void()> m_stopCyclicRun;
     SerialDeviceWatcher m_watcher;

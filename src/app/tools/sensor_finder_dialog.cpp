@@ -61,10 +61,10 @@ QSpinBox *addressBox(QWidget *parent, int value)
 
 } // namespace
 
-SensorFinderDialog::SensorFinderDialog(frmMain &window, SerialLink &link, SerialFacility &mainPort,
+SensorFinderDialog::SensorFinderDialog(frmMain &window, SerialLink &link, std::int16_t portNumber, bool runWasStopped,
                                        const QString &programDir)
-    : QDialog(&window), m_window(window), m_link(link), m_programDir(programDir), m_portNumber(mainPort.CommPort()),
-      m_finder(facilityFor(mainPort.CommPort(), programDir))
+    : QDialog(&window), m_window(window), m_link(link), m_programDir(programDir), m_portNumber(portNumber),
+      m_finder(facilityFor(portNumber, programDir))
 {
     setObjectName(QStringLiteral("SensorFinderDialog"));
     setWindowTitle(QString::fromUtf8(text::kSensorFinderTitle));
@@ -80,6 +80,10 @@ SensorFinderDialog::SensorFinderDialog(frmMain &window, SerialLink &link, Serial
     otherRates
         = new QCheckBox(QString::fromUtf8(text::kOtherRates).arg(rateListText({1200, 2400, 38400, 57600, 115200})),
                         this);
+    runStopped = new QLabel(QString::fromUtf8(text::kFinderRunStopped), this);
+    runStopped->setWordWrap(true);
+    resumeRun = new QCheckBox(QString::fromUtf8(text::kResumeRunOnClose), this);
+    resumeRun->setChecked(runWasStopped);
     firstAddress = addressBox(this, kLowestAddress);
     lastAddress = addressBox(this, kHighestAddress);
     note = new QLabel(this);
@@ -115,6 +119,10 @@ SensorFinderDialog::SensorFinderDialog(frmMain &window, SerialLink &link, Serial
     buttons->addWidget(closeButton);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(port);
+    layout->addWidget(runStopped);
+    layout->addWidget(resumeRun);
+    runStopped->setVisible(runWasStopped);
+    resumeRun->setVisible(runWasStopped);
     layout->addWidget(otherRates);
     layout->addLayout(range);
     layout->addWidget(note);
@@ -134,6 +142,7 @@ SensorFinderDialog::SensorFinderDialog(frmMain &window, SerialLink &link, Serial
     connect(applyButton, &QPushButton::clicked, this, &SensorFinderDialog::apply);
     connect(saveButton, &QPushButton::clicked, this, &SensorFinderDialog::save);
     connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(&m_finder, &SensorFinder::trying, this, &SensorFinderDialog::showTry);
     connect(&m_finder, &SensorFinder::progressed, progress, [this](int done, int) { progress->setValue(done); });
     connect(&m_finder, &SensorFinder::finished, this, &SensorFinderDialog::showOutcome);
     describePlan();
@@ -143,12 +152,31 @@ SensorFinderDialog::SensorFinderDialog(frmMain &window, SerialLink &link, Serial
 
 SensorFinderDialog::~SensorFinderDialog() = default;
 
+void SensorFinderDialog::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    keepTextsWhole();
+}
+
+void SensorFinderDialog::keepTextsWhole()
+{
+    setMinimumHeight(heightForWidth(width())); // grows the window when it is lower
+}
+
+void SensorFinderDialog::showResult(const QString &text)
+{
+    result->setText(text);
+    keepTextsWhole();
+}
+
 void SensorFinderDialog::done(int resultCode)
 {
     m_finder.cancel();
     if (!m_portGivenBack) {
         m_portGivenBack = true;
         m_link.takeBackPort(m_reopenMainPort);
+        if (resumeRun->isChecked()) // ticked only when a run was stopped
+            m_window.cmdOneM->click();
     }
     QDialog::done(resultCode);
 }
@@ -172,6 +200,7 @@ void SensorFinderDialog::describePlan()
                       .arg(search.size())
                       .arg(QString::number(double(search.worstCaseMs()) / 1000.0, 'f', 1)));
     progress->setRange(0, int(search.size()));
+    keepTextsWhole();
 }
 
 void SensorFinderDialog::startSearch()
@@ -181,18 +210,29 @@ void SensorFinderDialog::startSearch()
     if (!m_finder.start(plan())) {
         const QString device = serialDeviceFor(m_portNumber, m_programDir);
         const QString hint = permissionHintFor(device);
-        result->setText(QString::fromUtf8(text::kFinderCannotOpen).arg(m_portNumber).arg(device)
-                        + (hint.isEmpty() ? QString::fromUtf8(text::kFinderPortHint) : hint));
+        showResult(QString::fromUtf8(text::kFinderCannotOpen).arg(m_portNumber).arg(device)
+                   + (hint.isEmpty() ? QString::fromUtf8(text::kFinderPortHint) : hint));
         return;
     }
-    result->setText(QString::fromUtf8(text::kSearching));
+    showResult(QString::fromUtf8(text::kSearching));
     applyButton->setEnabled(false);
     saveButton->setEnabled(false);
     setSearching(true);
 }
 
+void SensorFinderDialog::showTry(const Probe &probe, int probeNumber)
+{
+    progress->setValue(probeNumber);
+    const QString what = probe.kind == ProbeKind::AddressRead
+        ? QString::fromUtf8(text::kTryingAddressRead)
+        : QString::fromUtf8(text::kTryingAddress).arg(probe.address);
+    progress->setFormat(QString::fromUtf8(text::kFinderTrying).arg(probe.baud).arg(what));
+}
+
 void SensorFinderDialog::setSearching(bool searching)
 {
+    if (!searching)
+        progress->setFormat(QStringLiteral("%v / %m"));
     for (QWidget *option : std::initializer_list<QWidget *>{otherRates, firstAddress, lastAddress, startButton})
         option->setEnabled(!searching);
     cancelButton->setEnabled(searching);
@@ -204,18 +244,20 @@ void SensorFinderDialog::showOutcome(SensorFinder::Outcome outcome, SensorFindin
     switch (outcome) {
     case SensorFinder::Outcome::Found:
         m_finding = finding;
-        result->setText(QString::fromUtf8(text::kSensorFound).arg(finding.baud).arg(finding.address));
+        showResult(QString::fromUtf8(text::kSensorFound).arg(finding.baud).arg(finding.address));
         applyButton->setEnabled(true);
         saveButton->setEnabled(rateListPosition(finding.baud) >= 0);
         if (!fitsCommRate(finding.baud))
-            result->setText(result->text() + QString::fromUtf8(text::kRateAboveLink));
+            showResult(result->text() + QString::fromUtf8(text::kRateAboveLink));
         else if (!saveButton->isEnabled())
-            result->setText(result->text() + QString::fromUtf8(text::kRateNotListed));
+            showResult(result->text() + QString::fromUtf8(text::kRateNotListed));
         progress->setValue(progress->value() + 1);
         break;
-    case SensorFinder::Outcome::NotFound: result->setText(QString::fromUtf8(text::kSensorNotFound)); break;
-    case SensorFinder::Outcome::Cancelled: result->setText(QString::fromUtf8(text::kSearchCancelled)); break;
-    case SensorFinder::Outcome::PortLost: result->setText(QString::fromUtf8(text::kSearchPortLost)); break;
+    case SensorFinder::Outcome::NotFound:
+        showResult(QString::fromUtf8(text::kSensorNotFound) + QString::fromUtf8(text::kSensorNotFoundHint));
+        break;
+    case SensorFinder::Outcome::Cancelled: showResult(QString::fromUtf8(text::kSearchCancelled)); break;
+    case SensorFinder::Outcome::PortLost: showResult(QString::fromUtf8(text::kSearchPortLost)); break;
     }
 }
 
@@ -238,11 +280,11 @@ void SensorFinderDialog::apply()
         m_window.Combo2->setCurrentIndex(position);
     m_window.txtStationID->setText(QString::number(m_finding->address));
     if (!fitsCommRate(m_finding->baud)) {
-        result->setText(QString::fromUtf8(text::kAddressApplied).arg(m_finding->address));
+        showResult(QString::fromUtf8(text::kAddressApplied).arg(m_finding->address));
         return;
     }
     m_window.state.CommRate = static_cast<std::int16_t>(m_finding->baud); // the link runs at it from now on
-    result->setText(QString::fromUtf8(text::kFindingApplied).arg(m_finding->baud).arg(m_finding->address));
+    showResult(QString::fromUtf8(text::kFindingApplied).arg(m_finding->baud).arg(m_finding->address));
 }
 
 void SensorFinderDialog::save()

@@ -5,7 +5,8 @@
 // While it is open the main window's port is lent to it (closed), so no request of the main
 // window goes out; on closing, the port is given back as it was (same port, same rate) unless a
 // finding was applied, which changes the rate. "保存" runs the same save as "保存设置"; the port
-// is lent again after it until the finder is closed.
+// is lent again after it until the finder is closed. A cyclic run the opening stopped is named
+// before the search starts, and resumed on closing through "循环" when the user leaves that ticked.
 
 #include "app/tools/sensor_finder.h"
 
@@ -22,33 +23,45 @@ class QSpinBox;
 namespace co2 {
 
 class frmMain;
-class SerialFacility;
 class SerialLink;
 
 class SensorFinderDialog : public QDialog {
     Q_OBJECT
 public:
-    // The cyclic run must have been stopped before. mainPort: the facility of the main window.
-    SensorFinderDialog(frmMain &window, SerialLink &link, SerialFacility &mainPort, const QString &programDir);
+    // portNumber: the COMn the main window uses. The cyclic run must have been stopped before;
+    // runWasStopped: one was going.
+    SensorFinderDialog(frmMain &window, SerialLink &link, std::int16_t portNumber, bool runWasStopped,
+                       const QString &programDir);
     ~SensorFinderDialog() override;
 
     void done(int result) override;
+    SensorFinder &finder() { return m_finder; }
 
     QCheckBox *otherRates;
+    QLabel *runStopped; // shown when opening the finder stopped a cyclic run
+    QCheckBox *resumeRun; // with it: "循环" again on closing
     QSpinBox *firstAddress, *lastAddress;
     QLabel *port, *note, *result;
     QProgressBar *progress;
     QPushButton *startButton, *cancelButton, *applyButton, *saveButton, *closeButton;
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     SearchPlan plan() const;
     void describePlan();
     void startSearch();
+    void showTry(const Probe &probe, int probeNumber);
     void setSearching(bool searching);
     void showOutcome(SensorFinder::Outcome outcome, SensorFinding finding);
     void apply();
     void save();
     int rateListPosition(std::int32_t baud) const;
+    // The window is never lower than its wrapped texts need at its width (a top-level window
+    // does not follow its layout's height for width by itself): called when a text changes.
+    void keepTextsWhole();
+    void showResult(const QString &text);
 
     frmMain &m_window;
     SerialLink &m_link;

@@ -2,14 +2,15 @@
 
 #include "app/tools/exchange_monitor.h"
 #include "core/exchange_values.h"
-#include "core/session_log_format.h"
 #include "core/texts.h"
 #include "platform/code_page.h"
 #include "platform/message_box.h"
 #include "platform/system_error_text.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QLockFile>
 
 namespace co2 {
@@ -75,16 +76,82 @@ bool SessionLog::start(const QString &path)
 {
     stop();
     m_path = path;
+    m_firstPath = path;
     if (const QString refusal = open(path); !refusal.isEmpty()) {
         fail(QString::fromUtf8(text::kCannotOpenLog).arg(QDir::toNativeSeparators(path), refusal));
         return false;
     }
-    m_goodSize = m_file.size();
-    if (m_goodSize == 0 && !writeAndFlush(logHead()))
+    if (!writeFileHead())
         return false;
     m_startedAt = std::chrono::steady_clock::now();
     emit activeChanged(true);
     return true;
+}
+
+void SessionLog::setSplit(Split split, qint64 maxBytes)
+{
+    m_split = split;
+    m_splitBytes = maxBytes;
+}
+
+void SessionLog::writeToolRow(const Exchange &exchange, std::string_view mark)
+{
+    if (isActive())
+        write(exchange, mark);
+}
+
+bool SessionLog::writeFileHead()
+{
+    m_goodSize = m_file.size();
+    SessionContext context = m_context ? m_context() : SessionContext{};
+    context.tool = (QStringLiteral("co2tool ") + QCoreApplication::applicationVersion()).trimmed().toStdString();
+    const QByteArray contextRow = QByteArray::fromStdString(
+        sessionLogContextRow(context, localDateTime(std::chrono::system_clock::now())));
+    if (!writeAndFlush(m_goodSize == 0 ? logHead() + contextRow : contextRow))
+        return false;
+    m_headSize = m_file.size();
+    m_fileDate = QDate::currentDate();
+    return true;
+}
+
+bool SessionLog::splitBefore(const QDate &rowDate, qint64 rowBytes)
+{
+    const qint64 size = m_file.size();
+    const bool due = m_kind == LogFileKind::regular
+        && (m_split == Split::daily ? rowDate > m_fileDate
+                                    : m_split == Split::bySize && size > m_headSize && size + rowBytes > m_splitBytes);
+    if (!due)
+        return true;
+    const QString next = nextFilePath(rowDate);
+    QString message;
+    if (const QString reason = close(); !reason.isEmpty())
+        message = QString::fromUtf8(text::kLogNotSynced).arg(QDir::toNativeSeparators(m_path), reason);
+    else if (const QString refusal = open(next); !refusal.isEmpty())
+        message = QString::fromUtf8(text::kCannotOpenLog).arg(QDir::toNativeSeparators(next), refusal);
+    if (!message.isEmpty()) {
+        emit activeChanged(false); // closed above: fail() no longer sees it open
+        fail(message);
+        return false;
+    }
+    m_path = next;
+    if (!writeFileHead())
+        return false;
+    m_fileDate = rowDate;
+    return true;
+}
+
+QString SessionLog::nextFilePath(const QDate &date) const
+{
+    const QFileInfo first(m_firstPath);
+    const QString stem = first.dir().filePath(first.completeBaseName());
+    const QString suffix = first.suffix().isEmpty() ? QString() : QLatin1Char('.') + first.suffix();
+    const QString day = m_split == Split::daily ? QLatin1Char('-') + date.toString(QStringLiteral("yyyyMMdd"))
+                                                : QString();
+    for (int n = m_split == Split::daily ? 1 : 2;; ++n) {
+        const QString path = stem + day + (n == 1 ? QString() : QLatin1Char('-') + QString::number(n)) + suffix;
+        if (!QFileInfo::exists(path))
+            return path;
+    }
 }
 
 QString SessionLog::open(const QString &path)
@@ -158,13 +225,14 @@ bool SessionLog::writtenAsPending(const Exchange &exchange) const
                             : m_pendingWritten.unaskedSince == exchange.sentAt;
 }
 
-void SessionLog::write(const Exchange &exchange)
+void SessionLog::write(const Exchange &exchange, std::string_view mark)
 {
     // An exchange under way when the log started has a negative time.
     const auto sinceStart = std::chrono::duration_cast<std::chrono::milliseconds>(exchange.sentAt - m_startedAt);
-    const std::string row = sessionLogRow(exchange, localDateTime(exchange.sentWall), sinceStart.count(),
-                                          valueText(exchange));
-    writeAndFlush(QByteArray::fromStdString(row));
+    const LocalDateTime time = localDateTime(exchange.sentWall);
+    const std::string row = sessionLogRow(exchange, time, sinceStart.count(), valueText(exchange), mark);
+    if (splitBefore(QDate(time.year, time.month, time.day), qint64(row.size())))
+        writeAndFlush(QByteArray::fromStdString(row));
 }
 
 bool SessionLog::writeAndFlush(const QByteArray &bytes)

@@ -4,9 +4,18 @@
 // ends (stopped, or the tool closed) what is still open is written as it stands. A file that
 // cannot be opened or written (a full disk) is reported once, in a box that leaves the run going;
 // the run goes on without the log and the rows written so far stay in the file.
+//
+// Each file starts with the header and a context row (the window's port, rate and address when it
+// started); a log continued by a later run gets a context row of its own. A long run may be split
+// into files, a new one each day or when the next row would pass a size: the next file is named
+// after the first with the date or a sequence number, starts with the header and a context row,
+// and every row lies whole in one file.
 
 #include "core/exchange_observer.h"
+#include "core/session_log_format.h"
 #include "platform/log_file.h"
+
+#include <QDate>
 
 #include <QFile>
 #include <QObject>
@@ -38,7 +47,18 @@ public:
     bool start(const QString &path);
     void stop();
     bool isActive() const { return m_file.isOpen(); }
+    // The file written now (after a split, not the one started with).
     QString path() const { return m_path; }
+
+    enum class Split { none, daily, bySize };
+    static constexpr qint64 kDefaultSplitBytes = 100 * 1000 * 1000; // about 12 hours at 50 ms
+    // From the next row on; the size only counts for bySize.
+    void setSplit(Split split, qint64 maxBytes = kDefaultSplitBytes);
+    Split split() const { return m_split; }
+    // What the context rows record, asked each time one is written.
+    void setContextSource(std::function<SessionContext()> source) { m_context = std::move(source); }
+    // A probe of another tool of its own (the sensor finder's), its request kind after mark.
+    void writeToolRow(const Exchange &exchange, std::string_view mark);
     // How the rows are put onto the disk (syncToDisk unless a test says otherwise).
     void setDiskSync(std::function<QString(QFile &)> sync) { m_sync = std::move(sync); }
 
@@ -48,7 +68,13 @@ signals:
 private:
     // The reason when the file is refused.
     QString open(const QString &path);
-    void write(const Exchange &exchange);
+    void write(const Exchange &exchange, std::string_view mark = {});
+    // The header (a new or empty file) and the context row; false after the message when it fails.
+    bool writeFileHead();
+    // Goes on in the next file when the row is due to start one; false after the message when the
+    // next file cannot be opened.
+    bool splitBefore(const QDate &rowDate, qint64 rowBytes);
+    QString nextFilePath(const QDate &date) const;
     // The exchange under way, and any unasked bytes, before the file closes.
     void writePending();
     // Written by writePending when an earlier log ended.
@@ -64,7 +90,13 @@ private:
     ExchangeMonitor &m_monitor;
     MessageBoxes &m_boxes;
     QString m_path;
+    QString m_firstPath; // the file the log was started with: the next files are named after it
     QFile m_file;
+    Split m_split = Split::none;
+    qint64 m_splitBytes = kDefaultSplitBytes;
+    std::function<SessionContext()> m_context;
+    QDate m_fileDate; // the local date the current file started
+    qint64 m_headSize = 0; // the current file's size before its first exchange row
     LogFileKind m_kind = LogFileKind::regular;
     std::unique_ptr<QLockFile> m_lock; // held while a regular file is logged to
     // Rows reach the disk within a second of being written, at most one sync a second: started by
