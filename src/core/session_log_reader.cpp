@@ -212,16 +212,17 @@ std::variant<SessionLogHistory, SessionLogError> readSessionLog(std::string_view
     std::vector<std::string> fields;
     while (pos < content.size()) {
         const std::size_t rowLine = line;
-        if (content[pos] == '#' || content[pos] == '\r' || content[pos] == '\n') {
-            if (content[pos] == '#')
-                runs.newRun();
-            const std::size_t end = std::min(content.find('\n', pos), content.size());
-            pos = end + 1;
+        if (content[pos] == '\r' || content[pos] == '\n') {
+            pos = std::min(content.find('\n', pos), content.size()) + 1;
             ++line;
             continue;
         }
         if (!readRecord(content, pos, line, fields))
             return badLine(rowLine, text::kLogOpenQuote);
+        if (fields.front().starts_with(kContextRowMark)) {
+            runs.newRun();
+            continue;
+        }
         if (fields.size() != fieldCount)
             return badLine(rowLine,
                            fillIn(text::kLogFieldCount, {std::to_string(fields.size()), std::to_string(fieldCount)}));
@@ -252,6 +253,9 @@ std::variant<SessionLogHistory, SessionLogError> readSessionLog(std::string_view
         const std::int64_t ms = runs.place(sinceStart, *wallMs);
         if (std::abs(ms) > kMaxPlacedMs)
             return badLine(rowLine, text::kLogTimeOutOfRange);
+        // Another tool's probes on a line of its own: not the window's exchanges.
+        if (field(kKind).starts_with(text::kFinderRowMark))
+            continue;
         ++history.rows;
         if (exchange.asked())
             ++history.requests;

@@ -3,14 +3,16 @@
 // to a measurement query, as the live trend takes them) at their reply's time, and the link's
 // counts from every row's verdict and response time.
 //
-// Lines before the header (what a log may say about itself there) are passed over, and so are
-// lines starting with '#' after it; the header is known by its columns, which may stand among
-// others. Every other line must be a row of as many fields, RFC 4180 quoting (a quoted field may
-// hold line ends), CRLF or LF line ends.
+// Lines before the header are passed over, and so are the context rows after it (their first
+// field starts with '#'); the header is known by its columns, which may stand among others. Every
+// other line must be a row of as many fields, RFC 4180 quoting (a quoted field may hold line
+// ends), CRLF or LF line ends. The sensor finder's rows (marked before their request kind) are
+// read but not counted: its probes went on a line of its own, as the live trend does not count
+// them either.
 //
 // The rows are spaced by their milliseconds since the log started, as the log kept them by the
-// monotonic clock; a row whose milliseconds go back starts a log continued later (or a line
-// starting with '#' between rows does), placed after the one before by the wall clock.
+// monotonic clock; a context row between rows, or a row whose milliseconds go back, starts a log
+// continued later, placed after the one before by the wall clock.
 
 #include "core/link_quality.h"
 #include "core/trend_store.h"
@@ -26,7 +28,7 @@ namespace co2 {
 struct SessionLogHistory {
     TrendStore trend;
     LinkQuality quality;
-    std::uint64_t rows = 0, requests = 0, lateReplies = 0;
+    std::uint64_t rows = 0, requests = 0, lateReplies = 0; // the window's exchanges
 };
 
 struct SessionLogError {

@@ -2,6 +2,7 @@
 #include "core/request.h"
 #include "core/session_log_format.h"
 #include "core/session_log_reader.h"
+#include "core/texts.h"
 #include "core/trend_statistics.h"
 #include "core_test_text.h"
 
@@ -17,8 +18,8 @@ namespace {
 const char kHeader[] = "时间,毫秒,请求类型,请求,回复,判定,响应时间(ms),值\r\n";
 
 // A row as the session log writes it: a measurement query to address 1 answered with ppm (or,
-// for ppm < 0, not answered), at 12:00:00 plus ms in China.
-std::string measurementRow(std::int64_t ms, int ppm)
+// for ppm < 0, not answered), at 12:00:00 plus ms in China; the sensor finder's with its mark.
+std::string measurementRow(std::int64_t ms, int ppm, std::string_view toolMark = {})
 {
     Exchange exchange;
     exchange.kind = MeasurementQuery;
@@ -35,7 +36,13 @@ std::string measurementRow(std::int64_t ms, int ppm)
         480};
     const DecodedValue value = decodedValue(exchange);
     const auto *text = std::get_if<std::string>(&value);
-    return sessionLogRow(exchange, time, ms, text ? *text : std::string{});
+    return sessionLogRow(exchange, time, ms, text ? *text : std::string{}, toolMark);
+}
+
+// The row about the log the session log writes after its header and where a later run continues.
+std::string contextRow(int hour)
+{
+    return sessionLogContextRow({"co2tool 1.0", "COM3", 19200, 1}, {2026, 12, 31, hour, 0, 0, 0, 480});
 }
 
 // A parameter read of row 1 (4000, an integer that is no reading) and bytes no request asked for.
@@ -43,10 +50,12 @@ const char kOtherRows[] = "2026-12-31T12:00:02.500+08:00,2500,读参数,01 03 00
                           "BD CC,有效,14.8,4000\r\n"
                           "2026-12-31T12:00:02.900+08:00,2900,,,01 03 02,迟到回复,,\r\n";
 
+// With a probe of the sensor finder among the rows, which is not the window's.
 QByteArray goodLog()
 {
-    return QByteArray::fromStdString(std::string(kUtf8ByteOrderMark) + kHeader + measurementRow(0, 400)
-                                     + measurementRow(1000, 410) + kOtherRows + measurementRow(3000, 420)
+    return QByteArray::fromStdString(std::string(kUtf8ByteOrderMark) + kHeader + contextRow(12) + measurementRow(0, 400)
+                                     + measurementRow(1000, 410) + kOtherRows
+                                     + measurementRow(2950, 999, text::kFinderRowMark) + measurementRow(3000, 420)
                                      + measurementRow(4000, -1));
 }
 
@@ -90,7 +99,7 @@ private slots:
         QTest::newRow("an empty file") << QByteArray() << Expected{0, "没有一行是记录的表头", {}, 0};
         QTest::newRow("a row cut short") << good.left(good.indexOf("\r\n2026-12-31T12:00:01") + 2)
                 + "2026-12-31T12:00:01.000+08:00,1000,测量\r\n"
-                                         << Expected{3, "第 3 行不是记录行：有 3 个字段，表头有 8 个", {}, 0};
+                                         << Expected{4, "第 4 行不是记录行：有 3 个字段，表头有 8 个", {}, 0};
         QTest::newRow("a time that is none") << bom + kHeader + "31.12.2026 12:00,0,测量,,,无回复,,\r\n"
                                              << Expected{2, "第 2 行不是记录行：时间“31.12.2026 12:00”无法识别", {}, 0};
         QTest::newRow("milliseconds that are none")
@@ -161,7 +170,8 @@ private slots:
     {
         QTest::addColumn<QByteArray>("between");
         QTest::newRow("rows alone") << QByteArray();
-        QTest::newRow("a line about the log between") << QByteArray("# co2tool 1.2,port,COM3\r\n");
+        QTest::newRow("the log's context row between")
+            << QByteArray::fromStdString(contextRow(13)) + "# a row about the log of another form\r\n";
     }
     void continuedLog()
     {
