@@ -16,7 +16,7 @@ fonts-wqy-microhei python3-fonttools librsvg2-bin libqcustomplot-dev"
 # shellcheck disable=SC2086
 scripts/install-missing.sh $PACKAGES
 
-targets="conversions_fuzzer comm_set_fuzzer reply_handler_fuzzer exchange_log_fuzzer"
+targets="conversions_fuzzer comm_set_fuzzer reply_handler_fuzzer exchange_log_fuzzer session_log_reader_fuzzer"
 [ -f build-fuzz/build.ninja ] || cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DCO2_FUZZ=ON -DCO2_SANITIZE=ON \
     -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link

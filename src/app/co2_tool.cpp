@@ -15,6 +15,7 @@
 #include "app/tools/session_log.h"
 #include "app/tools/tools_menu.h"
 #include "app/window/frm_main.h"
+#include "core/line_settings.h"
 #include "core/texts.h"
 #include "platform/serial_facility.h"
 
@@ -36,7 +37,12 @@ Co2Tool::Co2Tool(SerialFacility &facility, MessageBoxes &boxes, QString programD
       m_toolsMenu(new ToolsMenu(*m_window)),
       m_portTools(std::make_unique<PortTools>(
           *m_window, *m_link, boxes, m_link->programDir(), [this] { m_cyclic->cmdStopOnceClick(); }, *m_toolsMenu)),
-      m_monitor(std::make_unique<ExchangeMonitor>([this] { return m_port->bufferedInput(); })),
+      m_monitor(std::make_unique<ExchangeMonitor>([this] { return m_port->bufferedInput(); },
+                                                  [this]() -> std::optional<CyclicPace> {
+                                                      const auto baud = parseLineSettings(
+                                                          m_port->Settings().toStdString());
+                                                      return baud ? m_cyclic->pace(*baud) : std::nullopt;
+                                                  })),
       m_exchangeTools(
           std::make_unique<ExchangeTools>(*m_window, *m_toolsMenu, *m_monitor, boxes, std::move(makeTrendWindow)))
 {

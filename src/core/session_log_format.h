@@ -14,6 +14,7 @@
 // "查找传感器/" before their request kind ("查找传感器/读地址").
 
 #include "core/exchange_observer.h"
+#include "core/local_date_time.h"
 
 #include <chrono>
 #include <cstdint>
@@ -23,12 +24,6 @@
 namespace co2 {
 
 inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
-
-// A local date and time as the caller's time zone gives it.
-struct LocalDateTime {
-    int year = 1970, month = 1, day = 1, hour = 0, minute = 0, second = 0, millisecond = 0;
-    int utcOffsetMinutes = 0;
-};
 
 // ISO 8601 with milliseconds and the UTC offset: "2026-12-31T11:02:03.456+08:00".
 std::string isoDateTime(const LocalDateTime &time);

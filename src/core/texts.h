@@ -261,6 +261,34 @@ inline constexpr char kExportTitle[] = "导出趋势图";
 inline constexpr char kExportFileName[] = "趋势.png";
 inline constexpr char kPngFilter[] = "PNG 图像 (*.png)";
 inline constexpr char kCannotSavePng[] = "无法保存图像“%1”：%2。";
+// 打开记录…: a session log read back into a trend window of its own. %1 the file, %2 the reason.
+inline constexpr char kOpenLogButton[] = "打开记录…";
+inline constexpr char kOpenLogTitle[] = "打开记录";
+inline constexpr char kCannotReadLog[] = "无法读取记录文件“%1”：%2。";
+// Why a file is not read as a session log: %1 the header it lacks; a line's number and the fault.
+inline constexpr char kNoLogHeader[] = "它不是本工具的记录文件，没有一行是记录的表头“%1”";
+inline constexpr char kBadLogLine[] = "第 %1 行不是记录行：%2";
+inline constexpr char kLogFieldCount[] = "有 %1 个字段，表头有 %2 个";
+inline constexpr char kLogOpenQuote[] = "引号没有闭合";
+inline constexpr char kLogBadTime[] = "时间“%1”无法识别";
+inline constexpr char kLogBadMilliseconds[] = "毫秒“%1”不是整数或超出范围";
+inline constexpr char kLogTimeOutOfRange[] = "时间超出范围";
+inline constexpr char kLogBadResponseTime[] = "响应时间“%1”不是数字或超出范围";
+inline constexpr char kLogBadVerdict[] = "判定“%1”无法识别";
+// The window of a file: its title (%1 the file's name) and what it says it shows (%2 the readings).
+inline constexpr char kLogWindowTitle[] = "趋势与统计 — 记录 %1";
+inline constexpr char kShowsLogFile[] = "显示记录文件：%1（%2 个读数）";
+// The exported picture's header: %1 the date (or "%1 至 %2" across midnight), %2 and %3 the
+// times the plot shows, %4 the span chosen; each figure as "caption：value".
+inline constexpr char kExportTimeRange[] = "日期 %1    时间 %2 至 %3（时间范围 %4）";
+inline constexpr char kExportDates[] = "%1 至 %2";
+inline constexpr char kHeaderFigure[] = "%1：%2";
+// A cyclic run faster than the line: %1 its interval, %2 the rate, %3 one exchange's line time
+// (ms); its tool tip: %1 the reply's bytes.
+inline constexpr char kIntervalTooShort[]
+    = "循环间隔 %1 ms 短于一次通信在 %2 波特下占用线路的 %3 ms：下一个请求会在回复收齐之前发出。";
+inline constexpr char kIntervalTooShortTip[] = "一次通信：请求 8 字节、回复 %1 字节，每字符 11 位，另加请求和回复之后"
+                                               "各 3.5 字符的静默（19200 波特以上各 1.75 ms）。";
 
 // The session log: its file dialog and its messages (%1 the file, %2 the system's reason).
 inline constexpr char kStartLogTitle[] = "开始记录";

@@ -2,7 +2,10 @@
 
 #include "app/tools/exchange_history.h"
 #include "core/exchange_values.h"
+#include "core/line_time.h"
+#include "core/session_log_reader.h"
 #include "core/texts.h"
+#include "core/trend_time_axis.h"
 #include "platform/message_box.h"
 #include "platform/system_error_text.h"
 
@@ -11,12 +14,15 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QDoubleSpinBox>
+#include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QShortcut>
 #include <QSpinBox>
@@ -56,19 +62,49 @@ std::int64_t nowMs()
     return millisecondsOf(std::chrono::steady_clock::now());
 }
 
+// The times of the oldest and the newest reading kept; nothing while there is none.
+std::optional<std::int64_t> oldestMs(const TrendStore &store)
+{
+    if (!store.older().empty())
+        return store.older().front().firstMs;
+    if (!store.recent().empty())
+        return store.recent().front().ms;
+    return std::nullopt;
+}
+
+std::optional<std::int64_t> newestMs(const TrendStore &store)
+{
+    if (!store.recent().empty())
+        return store.recent().back().ms;
+    if (!store.older().empty())
+        return store.older().back().lastMs;
+    return std::nullopt;
+}
+
+LocalDateTime localDateTime(std::int64_t wallMs)
+{
+    const QDateTime local = QDateTime::fromMSecsSinceEpoch(wallMs).toLocalTime();
+    const QDate date = local.date();
+    const QTime time = local.time();
+    return {date.year(),   date.month(),  date.day(),  time.hour(),
+            time.minute(), time.second(), time.msec(), local.offsetFromUtc() / 60};
+}
+
 // Date and time of the plot's keys by the wall clock: each is labelled as the clock was set then,
-// the ticks fall on its round times as it was set at the axis's right end.
+// the ticks fall on its round times as it was set at the axis's right end; with their dates while
+// the axis shows more than one.
 class WallClockTicker final : public QCPAxisTickerDateTime {
 public:
     explicit WallClockTicker(std::function<double(double)> wallKey) : m_wallKey(std::move(wallKey)) { }
 
 protected:
-    QString getTickLabel(double tick, const QLocale &locale, QChar formatChar, int precision) override
+    QString getTickLabel(double tick, const QLocale &, QChar, int) override
     {
-        return QCPAxisTickerDateTime::getTickLabel(m_wallKey(tick), locale, formatChar, precision);
+        return QString::fromStdString(timeAxisLabel(localAt(tick), m_withDates));
     }
     QVector<double> createTickVector(double tickStep, const QCPRange &range) override
     {
+        m_withDates = axisShowsDates(localAt(range.lower), localAt(range.upper));
         const double shift = m_wallKey(range.upper) - range.upper;
         QVector<double> ticks = QCPAxisTickerDateTime::createTickVector(tickStep, range + shift);
         for (double &tick : ticks)
@@ -77,7 +113,26 @@ protected:
     }
 
 private:
+    LocalDateTime localAt(double key) const { return localDateTime(std::llround(m_wallKey(key) * 1000)); }
+
     std::function<double(double)> m_wallKey;
+    bool m_withDates = false;
+};
+
+// A session log read back: its readings and counts, kept as they were read.
+class LogHistory final : public ExchangeHistory {
+public:
+    explicit LogHistory(SessionLogHistory log) : m_log(std::move(log)) { }
+
+    const TrendStore &trend() const override { return m_log.trend; }
+    const LinkQuality &quality() const override { return m_log.quality; }
+    std::uint64_t requests() const override { return m_log.requests; }
+    std::uint64_t lateReplies() const override { return m_log.lateReplies; }
+    void clear() override { }
+    std::optional<CyclicPace> cyclicPace() const override { return std::nullopt; }
+
+private:
+    SessionLogHistory m_log;
 };
 
 QString ppm(double value, int decimals = 1)
@@ -107,8 +162,11 @@ void fitLongest(QLabel *figure, const QString &longest)
     figure->setMinimumWidth(metrics.horizontalAdvance(longest) + 2 * figure->frameWidth() + metrics.averageCharWidth());
 }
 
-QLabel *figure(QGridLayout *grid, int row, int column, const QString &caption)
+// A figure and its caption in the grid's row, listed with the group's.
+QLabel *figure(QGridLayout *grid, int row, const QString &caption,
+               std::vector<std::pair<QString, const QLabel *>> &group)
 {
+    constexpr int column = 0;
     grid->addWidget(new QLabel(caption), row, column);
     auto *value = new QLabel(QString::fromUtf8(text::kNoFigure));
     value->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -119,6 +177,7 @@ QLabel *figure(QGridLayout *grid, int row, int column, const QString &caption)
     value->setAutoFillBackground(true);
     value->setMinimumWidth(value->fontMetrics().horizontalAdvance(QStringLiteral("0000000 (100.0%)")));
     grid->addWidget(value, row, column + 1);
+    group.emplace_back(caption.simplified(), value);
     return value;
 }
 
@@ -141,11 +200,16 @@ TrendWindow::TrendWindow(ExchangeHistory &history, MessageBoxes &boxes, const QW
     spanChoice->setAccessibleName(QString::fromUtf8(text::kSpanLabel));
     clearButton = new QPushButton(QString::fromUtf8(text::kClearButton));
     exportButton = new QPushButton(QString::fromUtf8(text::kExportButton));
+    openLogButton = new QPushButton(QString::fromUtf8(text::kOpenLogButton));
+    shownFile = new QLabel;
+    shownFile->setVisible(false);
     auto *controls = new QHBoxLayout;
     controls->addWidget(new QLabel(QString::fromUtf8(text::kSpanLabel)));
     controls->addWidget(spanChoice);
+    controls->addWidget(shownFile);
     controls->addStretch();
     controls->addWidget(clearButton);
+    controls->addWidget(openLogButton);
     controls->addWidget(exportButton);
 
     plot = new QCustomPlot;
@@ -173,13 +237,13 @@ TrendWindow::TrendWindow(ExchangeHistory &history, MessageBoxes &boxes, const QW
 
     auto *statisticsBox = new QGroupBox(QString::fromUtf8(text::kStatisticsBox));
     auto *statisticsGrid = new QGridLayout(statisticsBox);
-    minimum = figure(statisticsGrid, 0, 0, QString::fromUtf8(text::kMinimumFigure));
-    maximum = figure(statisticsGrid, 1, 0, QString::fromUtf8(text::kMaximumFigure));
-    mean = figure(statisticsGrid, 2, 0, QString::fromUtf8(text::kMeanFigure));
-    deviation = figure(statisticsGrid, 3, 0, QString::fromUtf8(text::kDeviationFigure));
-    slope = figure(statisticsGrid, 4, 0, QString::fromUtf8(text::kSlopeFigure));
-    stabilityState = figure(statisticsGrid, 5, 0, QString::fromUtf8(text::kStabilityFigure));
-    stabilityBasis = figure(statisticsGrid, 6, 0, QString::fromUtf8(text::kStabilityBasisFigure));
+    minimum = figure(statisticsGrid, 0, QString::fromUtf8(text::kMinimumFigure), m_figureGroups[0]);
+    maximum = figure(statisticsGrid, 1, QString::fromUtf8(text::kMaximumFigure), m_figureGroups[0]);
+    mean = figure(statisticsGrid, 2, QString::fromUtf8(text::kMeanFigure), m_figureGroups[0]);
+    deviation = figure(statisticsGrid, 3, QString::fromUtf8(text::kDeviationFigure), m_figureGroups[0]);
+    slope = figure(statisticsGrid, 4, QString::fromUtf8(text::kSlopeFigure), m_figureGroups[0]);
+    stabilityState = figure(statisticsGrid, 5, QString::fromUtf8(text::kStabilityFigure), m_figureGroups[1]);
+    stabilityBasis = figure(statisticsGrid, 6, QString::fromUtf8(text::kStabilityBasisFigure), m_figureGroups[1]);
     // Room for the verdict's figures at their longest, so that the window is made wide enough
     // never to cut them.
     fitLongest(stabilityBasis,
@@ -210,21 +274,26 @@ TrendWindow::TrendWindow(ExchangeHistory &history, MessageBoxes &boxes, const QW
 
     auto *linkBox = new QGroupBox(QString::fromUtf8(text::kLinkBox));
     auto *linkGrid = new QGridLayout(linkBox);
-    requests = figure(linkGrid, 0, 0, QString::fromUtf8(text::kRequestsFigure));
-    verdictCounts[static_cast<int>(Verdict::valid)] = figure(linkGrid, 1, 0, QString::fromUtf8(text::kValidFigure));
-    verdictCounts[static_cast<int>(Verdict::exception)] = figure(linkGrid, 2, 0,
-                                                                 QString::fromUtf8(text::kExceptionFigure));
-    brokenCount = figure(linkGrid, 3, 0, QString::fromUtf8(text::kBrokenFigure));
+    requests = figure(linkGrid, 0, QString::fromUtf8(text::kRequestsFigure), m_figureGroups[2]);
+    verdictCounts[static_cast<int>(Verdict::valid)] = figure(linkGrid, 1, QString::fromUtf8(text::kValidFigure),
+                                                             m_figureGroups[2]);
+    verdictCounts[static_cast<int>(Verdict::exception)] = figure(linkGrid, 2, QString::fromUtf8(text::kExceptionFigure),
+                                                                 m_figureGroups[2]);
+    brokenCount = figure(linkGrid, 3, QString::fromUtf8(text::kBrokenFigure), m_figureGroups[2]);
     int row = 4;
     for (const Verdict broken : kBrokenVerdicts)
         verdictCounts[static_cast<int>(broken)]
-            = figure(linkGrid, row++, 0, QStringLiteral("    ") + QString::fromUtf8(verdictText(broken).data()));
-    verdictCounts[static_cast<int>(Verdict::unanswered)] = figure(linkGrid, row++, 0,
-                                                                  QString::fromUtf8(text::kUnansweredFigure));
-    lateReplies = figure(linkGrid, row++, 0, QString::fromUtf8(text::kLateFigure));
-    responseTimes = figure(linkGrid, row++, 0, QString::fromUtf8(text::kResponseTimeFigure));
+            = figure(linkGrid, row++, QStringLiteral("    ") + QString::fromUtf8(verdictText(broken).data()),
+                     m_figureGroups[2]);
+    verdictCounts[static_cast<int>(Verdict::unanswered)]
+        = figure(linkGrid, row++, QString::fromUtf8(text::kUnansweredFigure), m_figureGroups[2]);
+    lateReplies = figure(linkGrid, row++, QString::fromUtf8(text::kLateFigure), m_figureGroups[2]);
+    responseTimes = figure(linkGrid, row++, QString::fromUtf8(text::kResponseTimeFigure), m_figureGroups[2]);
     fitLongest(responseTimes, QStringLiteral("9999.9 / 9999.9 / 9999.9 / 9999.9"));
     responseTimes->setToolTip(QString::fromUtf8(text::kResponseTimeTip));
+    pacingWarning = new QLabel;
+    pacingWarning->setStyleSheet(QStringLiteral("color: #c00000"));
+    pacingWarning->setVisible(false);
 
     auto *figures = new QHBoxLayout;
     figures->addWidget(statisticsBox);
@@ -237,6 +306,9 @@ TrendWindow::TrendWindow(ExchangeHistory &history, MessageBoxes &boxes, const QW
     underThePlot->addStretch();
     underThePlot->addWidget(noNewReading);
     layout->addLayout(underThePlot);
+    // One line above the figures as wide as the window, the plot giving it the room; unwrapped,
+    // so that the window is never narrower than it.
+    layout->addWidget(pacingWarning);
     layout->addLayout(figures);
 
     m_repaint.setInterval(kRepaintMs);
@@ -257,11 +329,26 @@ TrendWindow::TrendWindow(ExchangeHistory &history, MessageBoxes &boxes, const QW
         refresh();
     });
     connect(exportButton, &QPushButton::clicked, this, &TrendWindow::chooseExportFile);
+    connect(openLogButton, &QPushButton::clicked, this, &TrendWindow::chooseLogFile);
     connect(plot, &QCustomPlot::mouseMove, this, [this](QMouseEvent *event) { showValueAt(event->position().x()); });
     plot->installEventFilter(this);
     auto *closeShortcut = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(closeShortcut, &QShortcut::activated, this, &QWidget::close);
     resize(minimumSizeHint().expandedTo(QSize(800, 600)));
+}
+
+TrendWindow::TrendWindow(std::unique_ptr<ExchangeHistory> log, const QString &fileName, std::uint64_t readings,
+                         MessageBoxes &boxes, const QWidget &style, QWidget *parent)
+    : TrendWindow(*log, boxes, style, parent)
+{
+    m_log = std::move(log);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QString::fromUtf8(text::kLogWindowTitle).arg(fileName));
+    shownFile->setText(QString::fromUtf8(text::kShowsLogFile).arg(fileName).arg(readings));
+    shownFile->setVisible(true);
+    // A file keeps what it holds: nothing to clear, and all of it in view at first.
+    clearButton->setVisible(false);
+    spanChoice->setCurrentIndex(spanChoice->findText(QString::fromUtf8(text::kSpanEverything)));
 }
 
 std::optional<std::int64_t> TrendWindow::spanStartMs(std::int64_t now) const
@@ -282,6 +369,11 @@ StabilityLimits TrendWindow::stabilityLimits() const
     return {spreadLimit->value(), slopeLimit->value(), std::chrono::seconds(stableSeconds->value())};
 }
 
+std::int64_t TrendWindow::endMs() const
+{
+    return showsLog() ? newestMs(m_history.trend()).value_or(0) : nowMs();
+}
+
 std::int64_t TrendWindow::wallMsAt(std::int64_t ms) const
 {
     return m_history.trend().wallMs(ms).value_or(ms + QDateTime::currentMSecsSinceEpoch() - nowMs());
@@ -289,7 +381,7 @@ std::int64_t TrendWindow::wallMsAt(std::int64_t ms) const
 
 void TrendWindow::refresh()
 {
-    const std::int64_t now = nowMs();
+    const std::int64_t now = endMs();
     extendPlot();
     const TrendStore &store = m_history.trend();
     const auto from = spanStartMs(now);
@@ -299,9 +391,7 @@ void TrendWindow::refresh()
             hideTracer();
         plot->xAxis->setRange(plotKey(*from), plotKey(now));
     } else {
-        const std::int64_t first = !store.older().empty() ? store.older().front().firstMs
-            : !store.recent().empty()                     ? store.recent().front().ms
-                                                          : now - 60'000;
+        const std::int64_t first = oldestMs(store).value_or(now - 60'000);
         plot->xAxis->setRange(plotKey(first), plotKey(std::max(now, first + 1000)));
     }
     bool found = false;
@@ -339,7 +429,7 @@ bool TrendWindow::eventFilter(QObject *watched, QEvent *event)
 void TrendWindow::rebuildPlot()
 {
     const TrendStore &store = m_history.trend();
-    const auto from = spanStartMs(nowMs()).value_or(std::numeric_limits<std::int64_t>::min());
+    const auto from = spanStartMs(endMs()).value_or(std::numeric_limits<std::int64_t>::min());
     QVector<QCPGraphData> points;
     m_gaps.reset();
     if (showsEverything()) {
@@ -437,6 +527,17 @@ void TrendWindow::updateFigures(std::int64_t now)
                                         milliseconds(times->max)));
     else
         responseTimes->setText(QString::fromUtf8(text::kNoFigure));
+
+    const auto pace = m_history.cyclicPace();
+    const auto lineTime = pace ? intervalTooShort(*pace) : std::nullopt;
+    pacingWarning->setText(lineTime ? QString::fromUtf8(text::kIntervalTooShort)
+                                          .arg(pace->interval.count())
+                                          .arg(pace->baud)
+                                          .arg(milliseconds(*lineTime))
+                                    : QString());
+    pacingWarning->setToolTip(lineTime ? QString::fromUtf8(text::kIntervalTooShortTip).arg(pace->replyBytes)
+                                       : QString());
+    pacingWarning->setVisible(lineTime.has_value());
 }
 
 void TrendWindow::showValueAt(double pixelX)
@@ -481,12 +582,82 @@ bool TrendWindow::clearConfirmed()
     return question.clickedButton() == clear;
 }
 
-bool TrendWindow::exportPng(const QString &path)
+QList<QStringList> TrendWindow::headerParagraphs() const
+{
+    const std::int64_t end = endMs();
+    const std::int64_t start = spanStartMs(end).value_or(oldestMs(m_history.trend()).value_or(end));
+    const QDateTime from = QDateTime::fromMSecsSinceEpoch(wallMsAt(start));
+    const QDateTime to = QDateTime::fromMSecsSinceEpoch(wallMsAt(end));
+    const QString date = QStringLiteral("yyyy-MM-dd"), time = QStringLiteral("hh:mm:ss");
+    const QString dates = from.date() == to.date()
+        ? from.toString(date)
+        : QString::fromUtf8(text::kExportDates).arg(from.toString(date), to.toString(date));
+    QList<QStringList> paragraphs{{QString::fromUtf8(text::kExportTimeRange)
+                                       .arg(dates, from.toString(time), to.toString(time), spanChoice->currentText())}};
+    for (const auto &group : m_figureGroups) {
+        QStringList figures;
+        for (const auto &[caption, value] : group)
+            figures << QString::fromUtf8(text::kHeaderFigure).arg(caption, value->text());
+        paragraphs << figures;
+    }
+    if (!pacingWarning->text().isEmpty())
+        paragraphs << QStringList{pacingWarning->text()};
+    return paragraphs;
+}
+
+QImage TrendWindow::exportImage()
 {
     refresh();
+    // At the screen's scale, so that the picture is as sharp as the window.
+    const qreal scale = devicePixelRatioF();
+    const QPixmap chart = plot->toPixmap(plot->width(), plot->height(), scale);
+    const int width = plot->width();
+    const int margin = fontMetrics().height() / 2;
+    const QRect textArea(margin, 0, width - 2 * margin, QWIDGETSIZE_MAX);
+    QFont titleFont = font();
+    titleFont.setBold(true);
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.25);
+    // The title, then the paragraphs' items, as many to a line as fit the plot's width, so that
+    // none is broken unless it is wider on its own.
+    std::vector<std::pair<QFont, QString>> blocks{{titleFont, windowTitle()}};
+    const QString gap = QStringLiteral("    ");
+    for (const QStringList &items : headerParagraphs()) {
+        const std::size_t paragraphStart = blocks.size();
+        for (const QString &item : items) {
+            const QString joined = blocks.size() == paragraphStart ? item : blocks.back().second + gap + item;
+            if (blocks.size() > paragraphStart && fontMetrics().horizontalAdvance(joined) <= textArea.width())
+                blocks.back().second = joined;
+            else
+                blocks.emplace_back(font(), item);
+        }
+    }
+    int height = margin;
+    for (const auto &[blockFont, line] : blocks)
+        height += QFontMetrics(blockFont).boundingRect(textArea, Qt::TextWordWrap, line).height();
+    height += margin;
+
+    QImage image(QSize(width, height + plot->height()) * scale, QImage::Format_RGB32);
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setPen(Qt::black);
+    int top = margin;
+    for (const auto &[blockFont, line] : blocks) {
+        painter.setFont(blockFont);
+        const QRect area = QFontMetrics(blockFont).boundingRect(textArea.translated(0, top), Qt::TextWordWrap, line);
+        painter.drawText(area, Qt::TextWordWrap, line);
+        top += area.height();
+    }
+    painter.drawPixmap(QRect(0, height, width, plot->height()), chart);
+    return image;
+}
+
+bool TrendWindow::exportPng(const QString &path)
+{
+    const QImage image = exportImage();
     // Written through a file of its own, so that a refusal names the system's reason.
     QFile file(path);
-    if (file.open(QIODevice::WriteOnly) && plot->toPixmap().save(&file, "PNG"))
+    if (file.open(QIODevice::WriteOnly) && image.save(&file, "PNG"))
         return true;
     m_boxes.show(QString::fromUtf8(text::kCannotSavePng).arg(QDir::toNativeSeparators(path), fileErrorText(file)));
     return false;
@@ -501,12 +672,45 @@ void TrendWindow::chooseExportFile()
         exportPng(path);
 }
 
+TrendWindow *TrendWindow::openLog(const QString &path)
+{
+    QFile file(path);
+    const auto refuse = [&](const QString &reason) -> TrendWindow * {
+        m_boxes.show(QString::fromUtf8(text::kCannotReadLog).arg(QDir::toNativeSeparators(path), reason));
+        return nullptr;
+    };
+    if (!file.open(QIODevice::ReadOnly))
+        return refuse(fileErrorText(file));
+    const QByteArray content = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return refuse(fileErrorText(file));
+    auto read = readSessionLog(std::string_view(content.constData(), static_cast<std::size_t>(content.size())));
+    if (const auto *error = std::get_if<SessionLogError>(&read))
+        return refuse(QString::fromStdString(error->reason));
+    auto &log = std::get<SessionLogHistory>(read);
+    const std::uint64_t readings = log.trend.added();
+    auto *window = new TrendWindow(std::make_unique<LogHistory>(std::move(log)), QFileInfo(path).fileName(), readings,
+                                   m_boxes, *this, parentWidget());
+    window->show();
+    return window;
+}
+
+void TrendWindow::chooseLogFile()
+{
+    const QString path = QFileDialog::getOpenFileName(this, QString::fromUtf8(text::kOpenLogTitle), QString(),
+                                                      QString::fromUtf8(text::kCsvFilter));
+    if (!path.isEmpty())
+        openLog(path);
+}
+
 void TrendWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     rebuildPlot();
     refresh();
-    m_repaint.start();
+    // A log's time stands still.
+    if (!showsLog())
+        m_repaint.start();
 }
 
 void TrendWindow::hideEvent(QHideEvent *event)

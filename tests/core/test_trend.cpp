@@ -1,6 +1,7 @@
 #include "core/trend_gaps.h"
 #include "core/trend_statistics.h"
 #include "core/trend_store.h"
+#include "core/trend_time_axis.h"
 
 #include <QTest>
 
@@ -378,6 +379,32 @@ private slots:
         finder.reset();
         QVERIFY(!finder.last());
         QCOMPARE(finder.limit(), GapFinder::kMinimumGap);
+    }
+    // The axis's labels within a date and across midnight: the date beneath each one then.
+    void timeAxisAcrossMidnight_data()
+    {
+        QTest::addColumn<QList<int>>("first"); // year, month, day, hour, minute, second
+        QTest::addColumn<QList<int>>("last");
+        QTest::addColumn<QString>("label"); // of a tick at 23:59:30 on the first date
+        QTest::newRow("one afternoon") << QList<int>{2026, 12, 31, 14, 0, 0} << QList<int>{2026, 12, 31, 15, 0, 0}
+                                       << "23:59:30";
+        QTest::newRow("up to the last second of the day")
+            << QList<int>{2026, 12, 31, 23, 55, 0} << QList<int>{2026, 12, 31, 23, 59, 59} << "23:59:30";
+        QTest::newRow("across midnight") << QList<int>{2026, 12, 31, 23, 55, 0} << QList<int>{2027, 1, 1, 0, 5, 0}
+                                         << "23:59:30\n12-31";
+        QTest::newRow("across the end of a month")
+            << QList<int>{2026, 11, 30, 23, 0, 0} << QList<int>{2026, 12, 1, 1, 0, 0} << "23:59:30\n11-30";
+        QTest::newRow("the same day of another month")
+            << QList<int>{2026, 11, 30, 23, 0, 0} << QList<int>{2026, 12, 30, 23, 0, 0} << "23:59:30\n11-30";
+    }
+    void timeAxisAcrossMidnight()
+    {
+        QFETCH(QList<int>, first);
+        QFETCH(QList<int>, last);
+        QFETCH(QString, label);
+        const auto at = [](const QList<int> &t) { return LocalDateTime{t[0], t[1], t[2], t[3], t[4], t[5], 0, 480}; };
+        const LocalDateTime tick{first[0], first[1], first[2], 23, 59, 30, 0, 480};
+        QCOMPARE(QString::fromStdString(timeAxisLabel(tick, axisShowsDates(at(first), at(last)))), label);
     }
 };
 

@@ -116,6 +116,7 @@ public:
     std::uint64_t requests() const override { return 0; }
     std::uint64_t lateReplies() const override { return 0; }
     void clear() override { store.clear(); }
+    std::optional<CyclicPace> cyclicPace() const override { return std::nullopt; }
 
 private:
     LinkQuality m_quality;

@@ -41,6 +41,16 @@ void CyclicHandler::cmdStopOnceClick()
     m_window.Timer2->setEnabled(false);
 }
 
+std::optional<CyclicPace> CyclicHandler::pace(std::int32_t baud) const
+{
+    const IntervalTimer &timer = *m_window.Timer2;
+    const RequestOrRefusal query = m_measurement.query();
+    const auto *request = std::get_if<Request>(&query);
+    if (!timer.isEnabled() || timer.interval() <= 0 || !request)
+        return std::nullopt;
+    return CyclicPace{baud, std::chrono::milliseconds(timer.interval()), static_cast<std::size_t>(request->threshold)};
+}
+
 void CyclicHandler::tick()
 {
     // While a box is open (its nested event loop still delivers ticks), the run waits for it to

@@ -37,12 +37,15 @@ void MeasurementHandler::comDoOnceClick()
     m_window.PictureShow->setVisible(true);
     m_window.state.SendText.clear();
 
-    const RequestOrRefusal query = measurementRequest(m_window.txtStationID->text().toStdString(),
-                                                      m_window.txtFunID->text().toStdString(),
-                                                      m_window.txtStartID->text().toStdString(),
-                                                      m_window.txtDataLength->text().toStdString());
-    if (const Request *request = accepted(query))
+    const RequestOrRefusal outcome = query();
+    if (const Request *request = accepted(outcome))
         m_transactions.GuardedSend(*request);
+}
+
+RequestOrRefusal MeasurementHandler::query() const
+{
+    return measurementRequest(m_window.txtStationID->text().toStdString(), m_window.txtFunID->text().toStdString(),
+                              m_window.txtStartID->text().toStdString(), m_window.txtDataLength->text().toStdString());
 }
 
 void MeasurementHandler::decode(std::span<const std::uint8_t> reply)

@@ -14,8 +14,9 @@ std::span<const std::uint8_t> bytesOf(const QByteArray &bytes)
 
 } // namespace
 
-ExchangeMonitor::ExchangeMonitor(std::function<QByteArray()> unreadBytes, QObject *parent)
-    : QObject(parent), m_unreadBytes(std::move(unreadBytes))
+ExchangeMonitor::ExchangeMonitor(std::function<QByteArray()> unreadBytes,
+                                 std::function<std::optional<CyclicPace>()> cyclicPace, QObject *parent)
+    : QObject(parent), m_unreadBytes(std::move(unreadBytes)), m_cyclicPace(std::move(cyclicPace))
 {
     m_watchTimer.setSingleShot(true);
     m_watchTimer.setTimerType(Qt::PreciseTimer);

@@ -19,8 +19,10 @@ namespace co2 {
 class ExchangeMonitor final : public QObject, public TransactionListener, public ExchangeHistory {
     Q_OBJECT
 public:
-    // unreadBytes: the bytes waiting in the port's buffer, left there.
-    explicit ExchangeMonitor(std::function<QByteArray()> unreadBytes, QObject *parent = nullptr);
+    // unreadBytes: the bytes waiting in the port's buffer, left there; cyclicPace: the cyclic run
+    // going now, if any.
+    ExchangeMonitor(std::function<QByteArray()> unreadBytes, std::function<std::optional<CyclicPace>()> cyclicPace,
+                    QObject *parent = nullptr);
 
     void requestWritten(std::int16_t kind, const Frame &frame, std::span<const std::uint8_t> unread,
                         MonotonicTime at) override;
@@ -32,6 +34,7 @@ public:
     std::uint64_t lateReplies() const override { return m_observer.lateReplies(); }
     // Clears the readings and the counts; an exchange under way is still judged when it ends.
     void clear() override;
+    std::optional<CyclicPace> cyclicPace() const override { return m_cyclicPace(); }
     // What is open now (an exchange under way, unasked bytes), judged as it stands and left open
     // here: the last rows of a log that ends now.
     std::vector<Exchange> pending() const;
@@ -45,6 +48,7 @@ private:
     void record(const std::vector<Exchange> &closed);
 
     std::function<QByteArray()> m_unreadBytes;
+    std::function<std::optional<CyclicPace>()> m_cyclicPace;
     ExchangeObserver m_observer;
     LinkQuality m_quality;
     TrendStore m_trend;
