@@ -268,13 +268,14 @@ int main(int argc, char *argv[])
         const SerialLine line = parser.isSet(linkOption)
             ? SerialLine::pseudoTerminal(parser.value(linkOption).toStdString(), *baud)
             : SerialLine::device(parser.value(deviceOption).toStdString(), *baud);
+        // Made before "ready": a test or a shell may write to it as soon as the line is there.
+        std::optional<ControlChannel> control;
+        if (parser.isSet(controlOption))
+            control.emplace(parser.value(controlOption).toStdString());
         std::cout << "ready port="
                   << (parser.isSet(linkOption) ? parser.value(linkOption) : parser.value(deviceOption)).toStdString()
                   << " device=" << line.deviceName() << " address=" << addresses << " baud=" << *baud
                   << " timing=" << (timing.paced ? "on" : "off") << std::endl;
-        std::optional<ControlChannel> control;
-        if (parser.isSet(controlOption))
-            control.emplace(parser.value(controlOption).toStdString());
         return runSensor(line, bus, timing, control ? &*control : nullptr);
     } catch (const LinkRefused &error) {
         std::cerr << "virtual-sensor: " << error.what() << '\n';
