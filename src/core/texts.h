@@ -333,6 +333,29 @@ inline constexpr char kBaselineCompared[] = "与 %1 的基线相比：";
 inline constexpr char kMissingDevices[] = "缺少：地址 %1";
 inline constexpr char kAddedDevices[] = "新增：地址 %1";
 inline constexpr char kChangedDevices[] = "变化：地址 %1";
+// The addressing line: its plan, its log's header and outcomes, why a sensor was refused or failed.
+inline constexpr char kBadPlanLine[] = "地址计划第 %1 行有误：应为“目标地址,标签”，地址 1-249，且不得重复。";
+inline constexpr char kEmptyPlan[] = "地址计划中没有地址。";
+inline constexpr char kAddressLogHeader[] = "时间,标签,原地址,新地址,设备信息,结果,原因";
+inline constexpr char kAddressDone[] = "完成";
+inline constexpr char kAddressRefused[] = "拒绝";
+inline constexpr char kAddressFailed[] = "失败";
+inline constexpr char kNoSensorFound[] = "没有找到传感器：默认地址和读地址都没有有效应答。";
+// %1 the address
+inline constexpr char kTargetAnswers[] = "目标地址 %1 已有设备应答，未写入。";
+// %1 the reason (the exchange's verdict)
+inline constexpr char kAddressWriteFailed[] = "写地址没有有效应答（%1）。";
+// %1 the new address, %2 the reason
+inline constexpr char kAddressReadBackFailed[] = "写入后在新地址 %1 读回失败（%2）。";
+inline constexpr char kDeviceTextReadFailed[] = "读设备信息失败（%1）。";
+
+// Snapshots and applying their parameters. %1 the parameter, %2 the value, %3 the check's message.
+inline constexpr char kBadApplyValue[] = "%1 的值 %2 有误：%3";
+inline constexpr char kParameterWriteFailed[] = "写入没有有效应答（%1）。";
+inline constexpr char kParameterReadBackFailed[] = "读回失败（%1）。";
+// %1 the value read back
+inline constexpr char kParameterReadBackMismatch[] = "读回的值 %1 与写入的不符。";
+
 // An installed copy run by a user without a home (neither HOME nor the user database names one):
 // %1 the program folder, where the settings are kept instead.
 inline constexpr char kNoHomeFolder[]
