@@ -22,6 +22,7 @@ enum class FaultKind {
     slow, // an extra delay before the reply
     otherAddress, // the reply from the next bus address, with a CRC that fits it
     echo, // the request echoed on the line before the reply
+    exception, // the request refused: exception 04 (device failure) instead of the reply, nothing changed
 };
 
 std::string_view faultName(FaultKind kind);
@@ -53,6 +54,7 @@ struct Transmission {
     int splitPauseMs = 0;
     int extraDelayMs = 0;
     std::string faults; // names of the injected faults, "-" for none
+    bool refused = false; // the device refused the request: what it changed is undone
 };
 
 class FaultPlan {

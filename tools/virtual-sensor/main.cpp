@@ -63,7 +63,8 @@ that came at another speed.
 Fault kinds for --fault KIND:next=N (the next N replies) or KIND:every=N (every Nth reply):
 none (no reply), bad-crc, partial (first half only), split (two halves, --split-pause),
 trailing (extra bytes after), garbage (random bytes before), slow (--slow-delay more),
-other-address (from the next address, valid CRC), echo (the request echoed first).
+other-address (from the next address, valid CRC), echo (the request echoed first),
+exception (exception 04 instead of the reply; a refused write changes nothing).
 ADDRESS:KIND:next=N or ADDRESS:KIND:every=N counts and hits the replies of that device
 only; without an address a rule hits whichever device answers.
 
