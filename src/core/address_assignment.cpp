@@ -15,8 +15,8 @@ std::string numberText(int value)
 
 } // namespace
 
-AddressAssignment::AddressAssignment(AddressTarget target, std::uint8_t defaultAddress)
-    : m_target(std::move(target)), m_defaultAddress(defaultAddress)
+AddressAssignment::AddressAssignment(AddressTarget target, std::uint8_t defaultAddress, std::set<std::uint8_t> given)
+    : m_target(std::move(target)), m_defaultAddress(defaultAddress), m_given(std::move(given))
 {
 }
 
@@ -88,6 +88,8 @@ void AddressAssignment::found(int address)
     const RequestOrRefusal change = addressChangeRequest(numberText(address), numberText(m_target.address));
     if (address == m_target.address)
         end(AddressOutcome::refused, fillIn(text::kTargetAnswers, {numberText(address)}));
+    else if (m_given.contains(static_cast<std::uint8_t>(address)))
+        end(AddressOutcome::refused, fillIn(text::kSensorAlreadyGiven, {numberText(address)}));
     else if (const auto *refusal = std::get_if<Refusal>(&change))
         end(AddressOutcome::refused, refusal->message);
     else {

@@ -2,13 +2,15 @@
 // One sensor of the addressing line, alone on the line: found at its default address (or, when
 // that is silent, through the address read to 250), the target address checked silent, the
 // address written (function 6, as the window's address change), read back at the new address,
-// and its device text read. A target that answers refuses the sensor before anything is written.
+// and its device text read. A target that answers refuses the sensor before anything is written,
+// and so does a sensor found at an address the plan gave already (the last one still connected).
 
 #include "core/address_plan.h"
 #include "core/device_info.h"
 #include "core/sensor_job.h"
 
 #include <optional>
+#include <set>
 
 namespace co2 {
 
@@ -16,7 +18,8 @@ class AddressAssignment : public SensorJob {
 public:
     enum class Step { findAtDefault, findByAddressRead, checkTarget, write, readBack, readText, finished };
 
-    AddressAssignment(AddressTarget target, std::uint8_t defaultAddress);
+    // given: the addresses the plan gave so far.
+    AddressAssignment(AddressTarget target, std::uint8_t defaultAddress, std::set<std::uint8_t> given = {});
 
     std::optional<Request> next() override;
     void take(const Exchange &exchange) override;
@@ -39,6 +42,7 @@ private:
 
     AddressTarget m_target;
     std::uint8_t m_defaultAddress;
+    std::set<std::uint8_t> m_given;
     Step m_step = Step::findAtDefault;
     AddressOutcome m_outcome = AddressOutcome::refused;
     int m_present = -1;

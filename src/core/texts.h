@@ -343,6 +343,8 @@ inline constexpr char kAddressFailed[] = "失败";
 inline constexpr char kNoSensorFound[] = "没有找到传感器：默认地址和读地址都没有有效应答。";
 // %1 the address
 inline constexpr char kTargetAnswers[] = "目标地址 %1 已有设备应答，未写入。";
+inline constexpr char kSensorAlreadyGiven[]
+    = "找到的传感器在地址 %1，该地址是本计划刚分配的：请换上下一个新传感器。未写入。";
 // %1 the reason (the exchange's verdict)
 inline constexpr char kAddressWriteFailed[] = "写地址没有有效应答（%1）。";
 // %1 the new address, %2 the reason
@@ -351,6 +353,8 @@ inline constexpr char kDeviceTextReadFailed[] = "读设备信息失败（%1）�
 
 // Snapshots and applying their parameters. %1 the parameter, %2 the value, %3 the check's message.
 inline constexpr char kBadApplyValue[] = "%1 的值 %2 有误：%3";
+// The comparison's name for a sensor that one snapshot holds and the other does not.
+inline constexpr char kSensorField[] = "传感器";
 inline constexpr char kParameterWriteFailed[] = "写入没有有效应答（%1）。";
 inline constexpr char kParameterReadBackFailed[] = "读回失败（%1）。";
 // %1 the value read back

@@ -186,6 +186,8 @@ void SensorJobsTest::addressAssignment_data()
     QTest::newRow("no sensor") << QList<int>{} << false << refused << -1 << false << QList<int>{};
     QTest::newRow("echoed but not moved: the read-back fails")
         << QList<int>{1} << true << failed << 1 << true << QList<int>{1};
+    QTest::newRow("the sensor the plan gave 10 still connected: nothing written")
+        << QList<int>{10} << false << refused << 10 << false << QList<int>{10};
 }
 
 void SensorJobsTest::addressAssignment()
@@ -202,7 +204,7 @@ void SensorJobsTest::addressAssignment()
     if (staysAfterMove)
         bus.staysAfterMove.insert(1);
 
-    AddressAssignment job({11, "Room"}, 1);
+    AddressAssignment job({11, "Room"}, 1, {10});
     bus.run(job);
 
     QCOMPARE(int(job.outcome()), outcome);
