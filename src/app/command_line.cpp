@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 
+#include "core/address_plan.h"
 #include "core/sensor_search.h"
 #include "core/survey_plan.h"
 #include "core/texts.h"
@@ -186,24 +187,6 @@ CommandLine failure(const QString &error)
     return {std::nullopt, QStringLiteral("%1: %2\nTry '%1 --help'.\n").arg(program, error), kBadUsage};
 }
 
-// "1,4,7-9" within first..last; nothing when any part is no address.
-std::optional<std::vector<std::uint8_t>> addressList(const QString &text, int first, int last)
-{
-    std::vector<std::uint8_t> addresses;
-    for (const QString &part : text.split(QLatin1Char(','))) {
-        const QStringList ends = part.trimmed().split(QLatin1Char('-'));
-        bool fromOk = false, toOk = false;
-        const int from = ends.front().toInt(&fromOk);
-        const int to = ends.back().toInt(&toOk);
-        if (ends.size() > 2 || !fromOk || !toOk || from < first || to > last || from > to)
-            return std::nullopt;
-        for (int address = from; address <= to; ++address)
-            if (std::ranges::find(addresses, address) == addresses.end())
-                addresses.push_back(static_cast<std::uint8_t>(address));
-    }
-    return addresses;
-}
-
 std::optional<int> numberIn(const QString &text, int first, int last)
 {
     bool ok = false;
@@ -256,7 +239,8 @@ CommandLine commandLineOf(const CommandEntry &entry, const QStringList &argument
         command.baud = rate;
     }
     if (given("address")) {
-        const auto addresses = addressList(value("address"), kFirstSurveyAddress, kLastSurveyAddress);
+        const auto addresses = parseAddressList(value("address").toStdString(), kFirstSurveyAddress,
+                                                kLastSurveyAddress);
         if (!addresses)
             return failure(
                 QStringLiteral("Bad address list '%1' (addresses 1 to 247, e.g. 1,4,7-9).").arg(value("address")));

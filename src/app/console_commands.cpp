@@ -1,6 +1,7 @@
 #include "app/console_commands.h"
 
 #include "app/link/own_line.h"
+#include "app/tools/address_log_file.h"
 #include "app/tools/bus_survey.h"
 #include "app/tools/exchange_monitor.h"
 #include "app/tools/sensor_job_runner.h"
@@ -454,34 +455,20 @@ int applyCommand(const ToolCommand &command, const QString &settingsFolder)
 
 std::optional<AddressPlan> planOf(const ToolCommand &command)
 {
-    std::variant<Refusal, AddressPlan> plan;
     if (command.plan.isEmpty()) {
-        plan = addressPlanFrom(command.start, command.count);
-    } else {
-        QFile file(command.plan);
-        if (!file.open(QIODevice::ReadOnly)) {
-            tell(QStringLiteral("Cannot read the plan %1.").arg(command.plan));
+        auto plan = addressPlanFrom(command.start, command.count);
+        if (const auto *refusal = std::get_if<Refusal>(&plan)) {
+            tell(fromUtf8(refusal->message));
             return std::nullopt;
         }
-        plan = parseAddressPlan(file.readAll().toStdString());
+        return std::get<AddressPlan>(std::move(plan));
     }
-    if (const auto *refusal = std::get_if<Refusal>(&plan)) {
-        tell(fromUtf8(refusal->message));
+    auto plan = loadAddressPlan(command.plan);
+    if (const auto *message = std::get_if<QString>(&plan)) {
+        tell(*message);
         return std::nullopt;
     }
     return std::get<AddressPlan>(std::move(plan));
-}
-
-// The plan's log: continued, a new one with its header.
-bool appendToRecord(const QString &path, const AddressLogRow &row)
-{
-    QFile file(path);
-    const bool fresh = !file.exists() || file.size() == 0;
-    if (!file.open(QIODevice::Append))
-        return false;
-    const std::string lines = (fresh ? std::string(kUtf8ByteOrderMark) + addressLogHeader() : std::string())
-        + addressLogRow(row);
-    return file.write(lines.data(), qint64(lines.size())) == qint64(lines.size()) && file.flush();
 }
 
 int addressCommand(const ToolCommand &command, const QString &settingsFolder)
@@ -515,15 +502,8 @@ int addressCommand(const ToolCommand &command, const QString &settingsFolder)
         AddressAssignment assignment(target, static_cast<std::uint8_t>(command.defaultAddress), given);
         if (session.run(assignment) != SensorJobRunner::Outcome::Done)
             return kFailed;
-        const QDateTime now = QDateTime::currentDateTime();
-        AddressLogRow row{now.toOffsetFromUtc(now.offsetFromUtc()).toString(Qt::ISODate).toStdString(),
-                          target,
-                          assignment.present(),
-                          assignment.deviceText() ? decodeDeviceText(*assignment.deviceText()).toStdString()
-                                                  : std::string(),
-                          assignment.outcome(),
-                          assignment.reason()};
-        if (!appendToRecord(command.record, row))
+        const AddressLogRow row = addressLogRowOf(assignment);
+        if (!appendAddressLogRow(command.record, row))
             tell(QString::fromUtf8(text::kCannotWriteFile).arg(command.record));
         lastDone = assignment.outcome() == AddressOutcome::done;
         if (command.format == OutputFormat::json)

@@ -105,6 +105,27 @@ std::variant<Refusal, AddressPlan> parseAddressPlan(std::string_view csv)
     return plan;
 }
 
+std::optional<std::vector<std::uint8_t>> parseAddressList(std::string_view text, int first, int last)
+{
+    std::vector<std::uint8_t> addresses;
+    while (true) {
+        const auto comma = text.find(',');
+        const std::string_view part = trimmed(text.substr(0, comma));
+        const auto dash = part.find('-');
+        const auto from = readNumber(part.substr(0, dash));
+        const auto to = dash == std::string_view::npos ? from : readNumber(part.substr(dash + 1));
+        if (!from || !to || *from != integerPart(*from) || *to != integerPart(*to) || *from < first || *to > last
+            || *from > *to)
+            return std::nullopt;
+        for (int address = int(*from); address <= int(*to); ++address)
+            if (std::ranges::find(addresses, address) == addresses.end())
+                addresses.push_back(static_cast<std::uint8_t>(address));
+        if (comma == std::string_view::npos)
+            return addresses;
+        text.remove_prefix(comma + 1);
+    }
+}
+
 std::string addressLogHeader()
 {
     return std::string(text::kAddressLogHeader) + "\r\n";

@@ -7,6 +7,7 @@
 #include "core/request.h"
 
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -47,6 +48,10 @@ struct AddressLogRow {
     AddressOutcome outcome = AddressOutcome::refused;
     std::string reason; // why it was refused or failed
 };
+
+// "1,4,7-9": each address once, in the order given, all within first..last; nothing when any part
+// is no address or range.
+std::optional<std::vector<std::uint8_t>> parseAddressList(std::string_view text, int first, int last);
 
 std::string addressLogHeader();
 // CRLF line ends, fields quoted as the session log quotes them.
