@@ -21,6 +21,7 @@ public:
     // Stops at once: the request on the line is dropped and the job gets no more.
     void cancel();
     bool isRunning() const { return m_job != nullptr; }
+    RequestLine &line() const { return m_line; }
 
 signals:
     // Each judged exchange, after the job has taken it.
