@@ -24,14 +24,14 @@ namespace {
 
 constexpr int kJobTimeoutMs = 20000;
 
-bool openedByShortcut(ToolFixture &tool, Qt::Key key)
+bool openedByShortcut(ToolFixture &tool, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier)
 {
     frmMain &w = tool.window();
     w.show();
     w.activateWindow();
     if (!QTest::qWaitForWindowActive(&w))
         return false;
-    QTest::keyClick(&w, key, Qt::ControlModifier);
+    QTest::keyClick(&w, key, modifiers);
     return true;
 }
 
@@ -121,7 +121,7 @@ private slots:
             questions << question;
             return answer;
         });
-        QVERIFY(openedByShortcut(tool, Qt::Key_K));
+        QVERIFY(openedByShortcut(tool, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier));
         SnapshotDialog *dialog = tool.co2Tool().sensorSetupTools().snapshotDialog();
         QVERIFY(dialog);
         QSignalSpy finished(dialog, &SnapshotDialog::finished);

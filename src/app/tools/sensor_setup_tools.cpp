@@ -30,7 +30,7 @@ SensorSetupTools::SensorSetupTools(frmMain &window, RequestLine &line, ToolsMenu
 {
     menu.addTool(QString::fromUtf8(text::kAddressingEntry), QKeySequence(Qt::CTRL | Qt::Key_N),
                  [this] { openAddressing(); });
-    menu.addTool(QString::fromUtf8(text::kSnapshotEntry), QKeySequence(Qt::CTRL | Qt::Key_K),
+    menu.addTool(QString::fromUtf8(text::kSnapshotEntry), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
                  [this] { openSnapshots(); });
 }
 

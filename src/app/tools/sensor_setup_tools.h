@@ -1,6 +1,6 @@
 #pragma once
 // The tools for setting up many sensors, in the observation window's menu: "地址分配…" (Ctrl+N, the
-// addressing line) and "配置快照…" (Ctrl+K, snapshots compared and applied), both on the main
+// addressing line) and "配置快照…" (Ctrl+Shift+S, snapshots compared and applied), both on the main
 // window's line in turns with the window.
 
 #include "app/tools/addressing_dialog.h"
