@@ -8,6 +8,7 @@
 #include "virtual_sensor_process.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -49,6 +50,14 @@ QStringList writesSeen(VirtualSensorProcess &sensor)
                           .toUpper();
     }
     return writes;
+}
+
+// The window as it ended, at the scale it ran at, beside the other windows' screenshots.
+void saveScreenshot(QWidget &widget, const QString &name)
+{
+    QVERIFY(QDir().mkpath(QStringLiteral(CO2_SCREENSHOT_DIR)));
+    const QString scale = widget.devicePixelRatio() > 1.5 ? QStringLiteral("-200") : QString();
+    QVERIFY(widget.grab().save(QStringLiteral(CO2_SCREENSHOT_DIR "/") + name + scale + QStringLiteral(".png")));
 }
 
 QString cell(const QTableWidget &table, int row, int column)
@@ -105,6 +114,7 @@ private slots:
         QCOMPARE(rows.size(), 3);
         QCOMPARE(rows[1].section(QLatin1Char(','), 2, 5), QStringLiteral("1,11,CO2-IR-1000,完成"));
         QCOMPARE(rows[2].section(QLatin1Char(','), 2, 3), QStringLiteral("11,12"));
+        saveScreenshot(*dialog, QStringLiteral("AddressingDialog"));
     }
 
     void snapshotComparedAndApplied()
@@ -182,6 +192,7 @@ private slots:
         QCOMPARE(cell(*dialog->table, 2, 5), QStringLiteral("写入没有有效应答（异常回复 异常码 04）。"));
         QCOMPARE(dialog->status->text(), QStringLiteral("有的值未能写入或读回不符：见表中红色的行。"));
         QTRY_COMPARE(writesSeen(sensor).size(), writesBefore + 3); // none after the no
+        saveScreenshot(*dialog, QStringLiteral("SnapshotDialog"));
     }
 };
 

@@ -93,7 +93,10 @@ AddressingDialog::AddressingDialog(QWidget &window, RequestLine &line) : QDialog
     layout->addLayout(buttons);
     const int em = fontMetrics().horizontalAdvance(QLatin1Char('M'));
     setMinimumWidth(em * 50);
-    table->setMinimumHeight((fontMetrics().height() * 3 / 2) * 10);
+    table->setMinimumHeight((fontMetrics().height() * 3 / 2) * 6); // a few rows; it takes what room there is
+    // Room for a reason and the next step, wrapped: a label's wrapped height does not grow the window.
+    status->setMinimumHeight(fontMetrics().lineSpacing() * 3);
+    status->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     const auto browse = [this](QLineEdit *field, bool saving) {
         const QString path = saving
@@ -204,7 +207,9 @@ void AddressingDialog::showRow(int row, const QString &result, const QString &de
     if (result == fromUtf8(text::kAddressRefused) || result == fromUtf8(text::kAddressFailed))
         resultItem->setForeground(Qt::red);
     table->setItem(row, 2, resultItem);
-    table->setItem(row, 3, new QTableWidgetItem(detail));
+    auto *detailItem = new QTableWidgetItem(detail);
+    detailItem->setToolTip(detail); // a long reason is cut in its cell
+    table->setItem(row, 3, detailItem);
 }
 
 } // namespace co2

@@ -112,7 +112,10 @@ SnapshotDialog::SnapshotDialog(QWidget &window, RequestLine &line, std::function
     layout->addLayout(buttons);
     const int em = fontMetrics().horizontalAdvance(QLatin1Char('M'));
     setMinimumWidth(em * 55);
-    table->setMinimumHeight((fontMetrics().height() * 3 / 2) * 10);
+    table->setMinimumHeight((fontMetrics().height() * 3 / 2) * 6); // a few rows; it takes what room there is
+    // Room for a reason and the next step, wrapped: a label's wrapped height does not grow the window.
+    status->setMinimumHeight(fontMetrics().lineSpacing() * 3);
+    status->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     const auto browse = [this](QLineEdit *field, bool saving) {
         const QString filter = fromUtf8(text::kSnapshotFilter);
@@ -335,6 +338,7 @@ void SnapshotDialog::showResults(const std::vector<ApplyResult> &results)
                                 ok ? fromUtf8(text::kAppliedResult) : QString::fromStdString(result.reason)};
         for (int column = 0; column < int(cells.size()); ++column) {
             auto *item = new QTableWidgetItem(cells[column]);
+            item->setToolTip(cells[column]);
             if (!ok)
                 item->setForeground(Qt::red);
             table->setItem(line, column, item);
