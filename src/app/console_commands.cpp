@@ -417,7 +417,14 @@ int applyCommand(const ToolCommand &command, const QString &settingsFolder)
     if (!session.open())
         return kFailed;
     ParameterApply &apply = std::get<ParameterApply>(planned);
-    const bool ran = session.run(apply) == SensorJobRunner::Outcome::Done;
+    const std::size_t total = command.addresses.size() * values.size();
+    std::size_t shownDone = 0;
+    const auto progress = [&](const Exchange &) {
+        const std::size_t done = apply.requestsDone() / 2;
+        if (total > 1 && done != shownDone && apply.requestsDone() % 2 == 0)
+            tell(QStringLiteral("%1 of %2 values done").arg(shownDone = done).arg(total));
+    };
+    const bool ran = session.run(apply, progress) == SensorJobRunner::Outcome::Done;
 
     QJsonArray results;
     QString text = command.format == OutputFormat::csv

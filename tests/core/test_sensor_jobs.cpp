@@ -108,6 +108,8 @@ private slots:
     void planFromCsv_data();
     void planFromCsv();
     void planFromStartStopsAt249();
+    void addressList_data();
+    void addressList();
     void logTellsTheAddressesDone();
     void addressAssignment_data();
     void addressAssignment();
@@ -156,6 +158,39 @@ void SensorJobsTest::planFromStartStopsAt249()
     QCOMPARE(plan.back().address, std::uint8_t(249));
     QVERIFY(std::holds_alternative<Refusal>(addressPlanFrom(250, 1)));
     QVERIFY(std::holds_alternative<Refusal>(addressPlanFrom(0, 1)));
+}
+
+void SensorJobsTest::addressList_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("addresses"); // "-" for a refusal
+    QTest::newRow("single, range, spaces; each once, in order") << " 9, 3-5 ,4,1"
+                                                                << "9 3 4 5 1";
+    QTest::newRow("a range of one") << "7-7"
+                                    << "7";
+    QTest::newRow("backwards") << "9-3"
+                               << "-";
+    QTest::newRow("above the last") << "246-248"
+                                    << "-";
+    QTest::newRow("the broadcast") << "0"
+                                   << "-";
+    QTest::newRow("an empty part") << "3,,4"
+                                   << "-";
+    QTest::newRow("a fraction") << "3.5"
+                                << "-";
+    QTest::newRow("two dashes") << "3-4-5"
+                                << "-";
+}
+
+void SensorJobsTest::addressList()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, addresses);
+    const auto list = parseAddressList(text.toStdString(), 1, 247);
+    QStringList shown;
+    for (const std::uint8_t address : list.value_or(std::vector<std::uint8_t>{}))
+        shown << QString::number(address);
+    QCOMPARE(list ? shown.join(' ') : QStringLiteral("-"), addresses);
 }
 
 void SensorJobsTest::logTellsTheAddressesDone()
