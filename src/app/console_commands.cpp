@@ -460,6 +460,17 @@ int applyCommand(const ToolCommand &command, const QString &settingsFolder)
 
 // ----- address
 
+// The outcome's name in JSON, which stays when the shown texts change.
+QString outcomeKey(AddressOutcome outcome)
+{
+    switch (outcome) {
+    case AddressOutcome::done: return QStringLiteral("done");
+    case AddressOutcome::refused: return QStringLiteral("refused");
+    case AddressOutcome::failed: return QStringLiteral("failed");
+    }
+    return {};
+}
+
 std::optional<AddressPlan> planOf(const ToolCommand &command)
 {
     if (command.plan.isEmpty()) {
@@ -518,7 +529,7 @@ int addressCommand(const ToolCommand &command, const QString &settingsFolder)
                                                                     {"label", fromUtf8(target.label)},
                                                                     {"present", assignment.present()},
                                                                     {"deviceText", fromUtf8(row.deviceText)},
-                                                                    {"result", lastDone ? "done" : "failed"},
+                                                                    {"result", outcomeKey(assignment.outcome())},
                                                                     {"reason", fromUtf8(row.reason)}})
                                               .toJson(QJsonDocument::Compact))
                         + QLatin1Char('\n'));
