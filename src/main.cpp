@@ -1,5 +1,6 @@
 #include "app/co2_tool.h"
 #include "app/command_line.h"
+#include "app/console_commands.h"
 #include "app/tools/exchange_tools.h"
 #include "app/tools/port_tools.h"
 #include "app/tools/session_log.h"
@@ -73,6 +74,8 @@ int main(int argc, char *argv[])
     }
     if (commandLine.options->ports)
         return co2::printPortMap(settings.path);
+    if (commandLine.options->command)
+        return co2::runToolCommand(*commandLine.options->command, settings.path);
     // From here on, so that a stop signal while the tool starts also ends it through the event loop
     // (the port closed, the session log synced and its lock let go of).
     co2::quitOnStopSignals(*app);

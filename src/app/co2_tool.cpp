@@ -12,6 +12,7 @@
 #include "app/tools/exchange_monitor.h"
 #include "app/tools/exchange_tools.h"
 #include "app/tools/port_tools.h"
+#include "app/tools/sensor_setup_tools.h"
 #include "app/tools/session_log.h"
 #include "app/tools/tools_menu.h"
 #include "app/window/frm_main.h"
@@ -37,6 +38,7 @@ Co2Tool::Co2Tool(SerialFacility &facility, MessageBoxes &boxes, QString programD
       m_toolsMenu(new ToolsMenu(*m_window)),
       m_portTools(std::make_unique<PortTools>(
           *m_window, *m_link, boxes, m_link->programDir(), [this] { m_cyclic->cmdStopOnceClick(); }, *m_toolsMenu)),
+      m_setupTools(std::make_unique<SensorSetupTools>(*m_window, *m_sharedLine, *m_toolsMenu)),
       m_monitor(std::make_unique<ExchangeMonitor>([this] { return m_port->bufferedInput(); },
                                                   [this]() -> std::optional<CyclicPace> {
                                                       const auto baud = parseLineSettings(

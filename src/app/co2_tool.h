@@ -21,6 +21,7 @@ class ParametersHandler;
 class AddressHandler;
 class DeviceInfoHandler;
 class PortTools;
+class SensorSetupTools;
 class SharedLine;
 class SharedPort;
 class ExchangeMonitor;
@@ -35,6 +36,7 @@ public:
 
     frmMain &window() { return *m_window; }
     PortTools &portTools() { return *m_portTools; }
+    SensorSetupTools &sensorSetupTools() { return *m_setupTools; }
     ExchangeMonitor &monitor() { return *m_monitor; }
     ToolsMenu &toolsMenu() { return *m_toolsMenu; }
     ExchangeTools &exchangeTools() { return *m_exchangeTools; }
@@ -54,6 +56,7 @@ private:
     std::unique_ptr<DeviceInfoHandler> m_deviceInfo;
     ToolsMenu *m_toolsMenu; // owned by the window
     std::unique_ptr<PortTools> m_portTools;
+    std::unique_ptr<SensorSetupTools> m_setupTools;
     // The tools that watch the exchanges.
     std::unique_ptr<ExchangeMonitor> m_monitor;
     std::unique_ptr<ExchangeTools> m_exchangeTools;

@@ -376,6 +376,7 @@ inline constexpr char kWorstColumn[] = "最长响应时间(ms)";
 inline constexpr char kErrorRateColumn[] = "误码率(%)";
 inline constexpr char kBaselineFilter[] = "巡检基线 (*.json)";
 inline constexpr char kCannotWriteFile[] = "无法写入 %1。";
+inline constexpr char kCannotReadFile[] = "无法读取 %1。";
 inline constexpr char kCannotReadBaseline[] = "无法读取基线 %1。";
 inline constexpr char kFileSaved[] = "已保存 %1。";
 // %1 the addresses, %2 the baseline's date
@@ -384,6 +385,97 @@ inline constexpr char kBaselineCompared[] = "与 %1 的基线相比：";
 inline constexpr char kMissingDevices[] = "缺少：地址 %1";
 inline constexpr char kAddedDevices[] = "新增：地址 %1";
 inline constexpr char kChangedDevices[] = "变化：地址 %1";
+// The addressing line: its plan, its log's header and outcomes, why a sensor was refused or failed.
+inline constexpr char kBadPlanLine[] = "地址计划第 %1 行有误：应为“目标地址,标签”，地址 1-249，且不得重复。";
+inline constexpr char kEmptyPlan[] = "地址计划中没有地址。";
+inline constexpr char kAddressLogHeader[] = "时间,标签,原地址,新地址,设备信息,结果,原因";
+inline constexpr char kAddressDone[] = "完成";
+inline constexpr char kAddressRefused[] = "拒绝";
+inline constexpr char kAddressFailed[] = "失败";
+inline constexpr char kNoSensorFound[] = "没有找到传感器：默认地址和读地址都没有有效应答。";
+// %1 the address
+inline constexpr char kTargetAnswers[] = "目标地址 %1 已有设备应答，未写入。";
+inline constexpr char kSensorAlreadyGiven[]
+    = "找到的传感器在地址 %1，该地址是本计划刚分配的：请换上下一个新传感器。未写入。";
+// %1 the reason (the exchange's verdict)
+inline constexpr char kAddressWriteFailed[] = "写地址没有有效应答（%1）。";
+// %1 the new address, %2 the reason
+inline constexpr char kAddressReadBackFailed[] = "写入后在新地址 %1 读回失败（%2）。";
+inline constexpr char kDeviceTextReadFailed[] = "读设备信息失败（%1）。";
+// "地址分配"
+inline constexpr char kAddressingEntry[] = "地址分配…";
+inline constexpr char kAddressingTitle[] = "地址分配";
+inline constexpr char kStartAddressLabel[] = "起始地址";
+inline constexpr char kCountLabel[] = "数量";
+inline constexpr char kPlanFileLabel[] = "计划文件（可选）";
+inline constexpr char kRecordFileLabel[] = "记录文件";
+inline constexpr char kDefaultAddressLabel[] = "新传感器的默认地址";
+inline constexpr char kBrowseButton[] = "…";
+inline constexpr char kLoadPlanButton[] = "载入计划";
+inline constexpr char kAssignButton[] = "分配地址";
+inline constexpr char kTargetColumn[] = "目标地址";
+inline constexpr char kLabelColumn[] = "标签";
+inline constexpr char kResultColumn[] = "结果";
+inline constexpr char kDetailColumn[] = "设备信息或原因";
+inline constexpr char kAddressingIntro[]
+    = "计划：从起始地址起的若干个地址，或计划文件（CSV：目标地址,标签）。每台传感器的结果写入记录文件；"
+      "记录中已完成的地址会跳过。";
+inline constexpr char kRecordFileNeeded[] = "请先指定记录文件。";
+// %1 the target address
+inline constexpr char kConnectNextSensor[] = "请单独连接下一台新传感器（将分配地址 %1），然后按“分配地址”。";
+inline constexpr char kAssigningAddress[] = "正在分配地址 %1…";
+inline constexpr char kPlanComplete[] = "计划中的地址已全部分配。";
+inline constexpr char kLineNotOpen[] = "串口未打开或已断开：请先打开串口。";
+
+// "配置快照"
+inline constexpr char kSnapshotEntry[] = "配置快照…";
+inline constexpr char kSnapshotTitle[] = "配置快照";
+inline constexpr char kAddressListLabel[] = "地址（如 1,4,7-9）";
+inline constexpr char kSnapshotFileLabel[] = "快照文件";
+inline constexpr char kOtherSnapshotLabel[] = "比较对象";
+inline constexpr char kCompareWithSensors[] = "留空：与传感器当前值比较";
+inline constexpr char kParametersToApply[] = "要写入的参数";
+inline constexpr char kSourceAddressLabel[] = "取值的传感器地址";
+inline constexpr char kOnlySensor[] = "快照中唯一的传感器";
+inline constexpr char kReadSnapshotButton[] = "读取快照";
+inline constexpr char kCompareButton[] = "比较";
+inline constexpr char kApplyToButton[] = "应用到…";
+inline constexpr char kSnapshotFilter[] = "配置快照 (*.json)";
+inline constexpr char kBadAddressList[] = "地址有误：请输入 1-247 的地址，用逗号分隔，范围写作 7-9。";
+inline constexpr char kSnapshotFileNeeded[] = "请先指定快照文件。";
+// %1 how many
+inline constexpr char kSensorsNotRead[] = "其中 %1 台传感器未能完整读取。";
+inline constexpr char kCannotReadSnapshot[] = "无法读取快照 %1。";
+inline constexpr char kChooseSourceSensor[] = "快照中有多台传感器：请指定取值的传感器地址。";
+inline constexpr char kNoParameterChosen[] = "没有选择要写入的参数（或快照中没有它的值）。";
+// %1 the parameters and values, %2 the addresses
+inline constexpr char kApplyQuestion[] = "将把 %1 写入地址 %2，每个值写入后读回核对。是否写入？";
+inline constexpr char kNothingWritten[] = "未写入。";
+inline constexpr char kAllApplied[] = "全部写入并读回核对无误。";
+inline constexpr char kSomeNotApplied[] = "有的值未能写入或读回不符：见表中红色的行。";
+inline constexpr char kReadingSensors[] = "正在与传感器通讯…";
+inline constexpr char kNoDifferences[] = "没有差异。";
+// %1 how many
+inline constexpr char kDifferencesFound[] = "%1 处差异（已高亮）。";
+// A field that differs: %1 before, %2 after.
+inline constexpr char kChangedValue[] = "%1 → %2";
+inline constexpr char kParameterColumn[] = "参数";
+inline constexpr char kValueColumn[] = "值";
+inline constexpr char kWrittenColumn[] = "已写入";
+inline constexpr char kReadBackColumn[] = "读回";
+inline constexpr char kYes[] = "是";
+inline constexpr char kNo[] = "否";
+inline constexpr char kAppliedResult[] = "已读回核对";
+
+// Snapshots and applying their parameters. %1 the parameter, %2 the value, %3 the check's message.
+inline constexpr char kBadApplyValue[] = "%1 的值 %2 有误：%3";
+// The comparison's name for a sensor that one snapshot holds and the other does not.
+inline constexpr char kSensorField[] = "传感器";
+inline constexpr char kParameterWriteFailed[] = "写入没有有效应答（%1）。";
+inline constexpr char kParameterReadBackFailed[] = "读回失败（%1）。";
+// %1 the value read back
+inline constexpr char kParameterReadBackMismatch[] = "读回的值 %1 与写入的不符。";
+
 // An installed copy run by a user without a home (neither HOME nor the user database names one):
 // %1 the program folder, where the settings are kept instead.
 inline constexpr char kNoHomeFolder[]

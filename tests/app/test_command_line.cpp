@@ -100,6 +100,107 @@ private slots:
             QVERIFY2(line.message.contains(part), qPrintable(line.message));
     }
 
+    // Each command's options into its values; what a command does not take keeps its default.
+    void commands_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("values");
+        QTest::newRow("read: address 1 by default, text")
+            << QStringList{"read", "--port", "COM4"} << "read COM4 19200 [1] text";
+        QTest::newRow("read: a list with a range, JSON, a rate")
+            << QStringList{"read", "--port=/dev/ttyUSB0", "--address", "3,7-9,3", "--rate", "9600", "--json"}
+            << "read /dev/ttyUSB0 9600 [3 7 8 9] json";
+        QTest::newRow("apply: parameters named, in their order given")
+            << QStringList{"apply",        "--port",          "COM4",  "--address", "3", "--from", "a.json",
+                           "--parameters", "minimum,scaling", "--yes", "--csv"}
+            << "apply COM4 19200 [3] csv from a.json rows 2,0 yes";
+        QTest::newRow("apply: all three parameters by default")
+            << QStringList{"apply", "--port", "COM4", "--address", "3", "--from", "a.json"}
+            << "apply COM4 19200 [3] text from a.json rows 0,1,2 ask";
+        QTest::newRow("compare: two snapshots need no port")
+            << QStringList{"compare", "a.json", "b.json"} << "compare  19200 [] text files a.json,b.json";
+        QTest::newRow("address: from a start")
+            << QStringList{"address", "--port", "COM4", "--start", "11", "--count", "5", "--record", "r.csv"}
+            << "address COM4 19200 [] text start 11 count 5 record r.csv";
+    }
+
+    void commands()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, values);
+        arguments.prepend(QStringLiteral("co2tool"));
+        const CommandLine line = parseCommandLine(arguments, QString());
+        QVERIFY2(line.options && line.options->command, qPrintable(line.message));
+        const ToolCommand &command = *line.options->command;
+        QStringList addresses;
+        for (const std::uint8_t address : command.addresses)
+            addresses << QString::number(address);
+        const char *formats[] = {"text", "json", "csv"};
+        QString shown = QStringLiteral("%1 %2 %3 [%4] %5")
+                            .arg(command.name, command.port)
+                            .arg(command.baud)
+                            .arg(addresses.join(' '), QLatin1String(formats[int(command.format)]));
+        if (command.name == "apply") {
+            QStringList rows;
+            for (const int row : command.parameterRows)
+                rows << QString::number(row);
+            shown += QStringLiteral(" from %1 rows %2 %3")
+                         .arg(command.source, rows.join(','), command.confirmed ? "yes" : "ask");
+        }
+        if (command.name == "compare")
+            shown += " files " + command.files.join(',');
+        if (command.name == "address")
+            shown += QStringLiteral(" start %1 count %2 record %3")
+                         .arg(command.start)
+                         .arg(command.count)
+                         .arg(command.record);
+        QCOMPARE(shown, values);
+    }
+
+    void commandUsageErrors_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("an address above 247")
+            << QStringList{"read", "--port", "COM4", "--address", "248"} << "Bad address list '248'";
+        QTest::newRow("a range backwards")
+            << QStringList{"read", "--port", "COM4", "--address", "9-3"} << "Bad address list '9-3'";
+        QTest::newRow("a rate no port runs at")
+            << QStringList{"read", "--port", "COM4", "--rate", "1000"} << "Unknown baud rate '1000'";
+        QTest::newRow("an option of another command")
+            << QStringList{"read", "--port", "COM4", "--out", "a.json"} << "'out'";
+        QTest::newRow("a snapshot without its file")
+            << QStringList{"snapshot", "--port", "COM4", "--address", "3"} << "snapshot needs --out FILE.";
+        QTest::newRow("apply without addresses")
+            << QStringList{"apply", "--port", "COM4", "--from", "a.json"} << "apply needs --address.";
+        QTest::newRow("an unknown parameter")
+            << QStringList{"apply", "--port", "COM4", "--address", "3", "--from", "a.json", "--parameters", "span"}
+            << "Unknown parameter 'span'";
+        QTest::newRow("one snapshot to compare with the sensors, no port")
+            << QStringList{"compare", "a.json"} << "compare needs --port";
+        QTest::newRow("address with both a plan and a start")
+            << QStringList{"address", "--port", "COM4", "--plan", "p.csv", "--start", "11", "--record", "r.csv"}
+            << "either --plan FILE or --start ADDRESS";
+        QTest::newRow("address without its record")
+            << QStringList{"address", "--port", "COM4", "--start", "11"} << "address needs --record FILE";
+        QTest::newRow("a target above 249")
+            << QStringList{"address", "--port", "COM4", "--start", "250", "--record", "r.csv"}
+            << "--start takes a number from 1 to 249.";
+        QTest::newRow("both JSON and CSV")
+            << QStringList{"read", "--port", "COM4", "--json", "--csv"} << "Either --json or --csv.";
+    }
+
+    void commandUsageErrors()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, message);
+        arguments.prepend(QStringLiteral("co2tool"));
+        const CommandLine line = parseCommandLine(arguments, QString());
+        QVERIFY(!line.options);
+        QCOMPARE(line.exitCode, 2);
+        QVERIFY2(line.message.contains(message), qPrintable(line.message));
+    }
+
     void consoleAnswersStartNoWindow_data()
     {
         QTest::addColumn<QStringList>("arguments");
@@ -117,6 +218,7 @@ private slots:
         // Qt's own options, which the window's application object takes out of the arguments.
         QTest::newRow("Qt's own option") << QStringList{QStringLiteral("-platform"), QStringLiteral("offscreen")}
                                          << true;
+        QTest::newRow("a command") << QStringList{QStringLiteral("read"), QStringLiteral("--port=COM4")} << false;
         QTest::newRow("Qt's options, both spellings")
             << QStringList{QStringLiteral("--style=fusion"), QStringLiteral("-reverse"),
                            QStringLiteral("-qwindowtitle"),  QStringLiteral("T"),
@@ -149,6 +251,10 @@ private slots:
         QTest::newRow("unknown option") << QStringList{QStringLiteral("--bogus")} << 2 << QStringLiteral("'bogus'");
         QTest::newRow("stray argument") << QStringList{QStringLiteral("COM4")} << 2 << QStringLiteral("'COM4'");
         QTest::newRow("--log without its file") << QStringList{QStringLiteral("--log")} << 2 << QStringLiteral("log");
+        QTest::newRow("--help lists the commands")
+            << QStringList{QStringLiteral("--help")} << 0 << QStringLiteral("  snapshot   Reads");
+        QTest::newRow("a command without its port")
+            << QStringList{QStringLiteral("read")} << 2 << QStringLiteral("read needs --port");
     }
     void programWithoutDisplay()
     {

@@ -64,6 +64,8 @@ private slots:
     void eachDeviceHasItsOwnReadings();
     void twoDevicesAtOneAddress_data();
     void twoDevicesAtOneAddress();
+    void refusedWriteChangesNothing_data();
+    void refusedWriteChangesNothing();
 };
 
 void TestSensorBus::wiredAndOfTwoDrivers_data()
@@ -286,6 +288,31 @@ void TestSensorBus::twoDevicesAtOneAddress()
         valid += hasValidCrc(send(bus, toQt(framed("0C 03 00 00 00 02"))).transmission.reply) ? 1 : 0;
     QCOMPARE(valid > 0, someAgree);
     QCOMPARE(valid < reads, someBreak);
+}
+
+void TestSensorBus::refusedWriteChangesNothing_data()
+{
+    QTest::addColumn<QByteArray>("write");
+    QTest::addColumn<int>("registerIndex");
+    QTest::addColumn<int>("kept");
+    QTest::newRow("a parameter write") << toQt(framed("07 06 0A 05 00 2A")) << 5 << 4000;
+    QTest::newRow("an address change: the device stays where it was") << toQt(framed("07 06 0B 00 00 0B")) << -1 << 7;
+}
+
+void TestSensorBus::refusedWriteChangesNothing()
+{
+    QFETCH(QByteArray, write);
+    QFETCH(int, registerIndex);
+    QFETCH(int, kept);
+    SensorBus bus(threeRooms, FaultPlan({parseFaultRule("7:exception:next=1").value()}));
+    const BusTransmission sent = send(bus, write);
+    QCOMPARE(toQt(sent.transmission.reply), toQt(framed("07 86 04")));
+    QCOMPARE(QString::fromStdString(sent.transmission.faults), QStringLiteral("exception"));
+    const SensorDevice &refusing = bus.devices()[1];
+    QCOMPARE(registerIndex < 0 ? int{refusing.address()} : int{refusing.registerValue(std::uint16_t(registerIndex))},
+             kept);
+    // The rule was for the next reply only: the same write is taken now.
+    QCOMPARE(toQt(send(bus, write).transmission.reply), write);
 }
 
 QTEST_APPLESS_MAIN(TestSensorBus)

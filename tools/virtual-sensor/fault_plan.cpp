@@ -9,7 +9,7 @@ namespace co2::sensor {
 
 namespace {
 
-constexpr std::array<std::pair<FaultKind, std::string_view>, 10> faultNames{{
+constexpr std::array<std::pair<FaultKind, std::string_view>, 11> faultNames{{
     {FaultKind::none, "none"},
     {FaultKind::badCrc, "bad-crc"},
     {FaultKind::partial, "partial"},
@@ -20,10 +20,12 @@ constexpr std::array<std::pair<FaultKind, std::string_view>, 10> faultNames{{
     {FaultKind::otherAddress, "other-address"},
     {FaultKind::echo, "echo"},
     {FaultKind::lostWrite, "lost-write"},
+    {FaultKind::exception, "exception"},
 }};
 
 constexpr std::size_t garbageLength = 3;
 constexpr std::size_t trailingLength = 2;
+constexpr std::uint8_t deviceFailure = 0x04; // the exception code of a refused request
 
 } // namespace
 
@@ -113,6 +115,10 @@ Transmission FaultPlan::apply(std::span<const std::uint8_t> request, Bytes reply
     // Faults that change the bytes first, in an order that keeps each one visible: a new address
     // gets a fitting CRC before a bad CRC may break it, and the partial cut comes last.
     const auto has = [&](FaultKind kind) { return std::find(kinds.begin(), kinds.end(), kind) != kinds.end(); };
+    if (has(FaultKind::exception)) {
+        reply = withCrc({reply[0], static_cast<std::uint8_t>(request[1] | 0x80), deviceFailure});
+        out.refused = true;
+    }
     if (has(FaultKind::otherAddress)) {
         reply.resize(reply.size() - 2);
         reply[0] = static_cast<std::uint8_t>(reply[0] + 1);

@@ -25,6 +25,7 @@ enum class FaultKind {
     // A write to a calibration register acknowledged as usual while the register keeps its value;
     // counts those writes only.
     lostWrite,
+    exception, // the request refused: exception 04 (device failure) instead of the reply, nothing changed
 };
 
 std::string_view faultName(FaultKind kind);
@@ -57,6 +58,7 @@ struct Transmission {
     int extraDelayMs = 0;
     std::string faults; // names of the injected faults, "-" for none
     bool writeLost = false; // the device keeps the registers it had before the request
+    bool refused = false; // the device refused the request: what it changed is undone
 };
 
 class FaultPlan {

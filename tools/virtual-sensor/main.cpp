@@ -71,7 +71,8 @@ none (no reply), bad-crc, partial (first half only), split (two halves, --split-
 trailing (extra bytes after), garbage (random bytes before), slow (--slow-delay more),
 other-address (from the next address, valid CRC), echo (the request echoed first),
 lost-write (a write to 0x0A04..0x0A06 echoed as usual while the register keeps its value;
-counts those writes only).
+counts those writes only), exception (exception 04 instead of the reply; a refused write
+changes nothing).
 ADDRESS:KIND:next=N or ADDRESS:KIND:every=N counts and hits the replies of that device
 only; without an address a rule hits whichever device answers.
 

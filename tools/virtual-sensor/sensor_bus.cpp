@@ -40,13 +40,15 @@ BusTransmission SensorBus::answer(std::span<const std::uint8_t> request)
     std::vector<std::string> faults;
     for (SensorDevice &device : devices_) {
         const std::uint8_t address = device.address(); // the address it answers from, before a change
-        const CalibrationRegisters before = device.calibration();
+        const SensorDevice before = device;
         Bytes reply = device.answer(request);
         if (reply.empty())
             continue;
         Transmission sent = faults_.apply(request, std::move(reply), address);
-        if (sent.writeLost)
-            device.setCalibration(before);
+        if (sent.refused)
+            device = before;
+        else if (sent.writeLost)
+            device.setCalibration(before.calibration());
         if (sent.faults != "-")
             faults.push_back(sent.faults);
         if (!out.answeredBy) {
