@@ -1,6 +1,7 @@
 #include "core/exchange_observer.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace co2 {
 
@@ -70,6 +71,23 @@ Verdict judgeReply(const Frame &request, std::span<const std::uint8_t> reply)
     if (reply.size() > *length)
         return Verdict::trailing;
     return exception ? Verdict::exception : Verdict::valid;
+}
+
+Exchange judgedExchange(std::int16_t kind, const Frame &request, std::span<const std::uint8_t> reply,
+                        std::optional<std::chrono::nanoseconds> responseTime)
+{
+    Exchange exchange;
+    exchange.kind = kind;
+    exchange.request = request;
+    exchange.reply.assign(reply.begin(), reply.end());
+    exchange.responseTime = responseTime;
+    exchange.verdict = judgeReply(request, reply);
+    return exchange;
+}
+
+int trailingQuietMs(std::int32_t baud)
+{
+    return std::max(2, int(std::ceil(7.0 * 11.0 * 1000.0 / double(baud))));
 }
 
 std::vector<int> replyRegisters(const Frame &request, std::span<const std::uint8_t> reply)

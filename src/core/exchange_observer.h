@@ -73,6 +73,14 @@ struct Exchange {
 // 5 + byte count (byte 2). Nothing while those bytes have not come.
 std::optional<std::size_t> expectedReplyLength(const Frame &request, std::span<const std::uint8_t> reply);
 Verdict judgeReply(const Frame &request, std::span<const std::uint8_t> reply);
+// A request's exchange once it is over, judged: reply the bytes that came for it, responseTime
+// when they completed a reply. Its number and times are the caller's to set.
+Exchange judgedExchange(std::int16_t kind, const Frame &request, std::span<const std::uint8_t> reply,
+                        std::optional<std::chrono::nanoseconds> responseTime);
+// How long a line of the tools' own stays quiet after a complete reply before its exchange is
+// judged, so that bytes trailing it count: the two 3.5-character silences of the rate (11 bits a
+// character), 2 ms at least.
+int trailingQuietMs(std::int32_t baud);
 // The registers of a reply laid out as a read's: byte count in byte 2, then two bytes each, only
 // those that came before the CRC. None in an exception or in the echo of a write, whose byte 2
 // counts nothing.

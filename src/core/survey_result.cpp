@@ -49,18 +49,6 @@ std::string_view addressStateText(AddressState state)
     return {};
 }
 
-Exchange judgedProbe(const SurveyProbe &probe, std::span<const std::uint8_t> reply,
-                     std::optional<std::chrono::nanoseconds> responseTime)
-{
-    Exchange exchange;
-    exchange.kind = probe.kind;
-    exchange.request = probe.frame;
-    exchange.reply.assign(reply.begin(), reply.end());
-    exchange.responseTime = responseTime;
-    exchange.verdict = judgeReply(probe.frame, reply);
-    return exchange;
-}
-
 AddressState addressState(std::span<const Exchange> probes)
 {
     const auto count = [probes](auto test) { return std::ranges::count_if(probes, test); };

@@ -26,11 +26,6 @@ enum class AddressState {
 // "正常", "异常应答", "校验错误", "时好时坏", "无应答".
 std::string_view addressStateText(AddressState state);
 
-// The probe as an exchange, judged: reply the bytes that came for it, responseTime when they
-// completed a reply.
-Exchange judgedProbe(const SurveyProbe &probe, std::span<const std::uint8_t> reply,
-                     std::optional<std::chrono::nanoseconds> responseTime);
-
 AddressState addressState(std::span<const Exchange> probes);
 // Those that answered, but not always validly.
 bool needsSecondPass(AddressState state);

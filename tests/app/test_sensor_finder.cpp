@@ -44,7 +44,7 @@ private slots:
             return;
         }
         line.deliver(withCrc(wire("FA 25 01 05")));
-        QCOMPARE(finished.size(), 1);
+        QTRY_COMPARE(finished.size(), 1); // once the line is quiet after the reply
         QCOMPARE(finished.first().first().value<SensorFinder::Outcome>(), SensorFinder::Outcome::Found);
         QCOMPARE(finished.first().at(1).value<SensorFinding>(), (SensorFinding{4800, 5}));
     }

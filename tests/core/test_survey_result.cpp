@@ -40,7 +40,7 @@ std::vector<Exchange> outcomes(const QString &words)
             qFatal("unknown outcome %s", qPrintable(word));
         const auto time = reply.empty() ? std::nullopt
                                         : std::optional<std::chrono::nanoseconds>(word == "slow" ? 90ms : 20ms);
-        exchanges.push_back(judgedProbe(probe, reply, time));
+        exchanges.push_back(judgedExchange(probe.kind, probe.frame, reply, time));
     }
     return exchanges;
 }
@@ -129,7 +129,8 @@ private slots:
     {
         const SurveyProbe probe = probeOf(SurveyRead::DeviceText);
         const auto textBytes = framed("07 26 0B 43 4F 32 2D 49 52 2D 31 30 30 30");
-        const std::vector<Exchange> probes{judgedProbe(probe, textBytes, 30ms), judgedProbe(probe, {}, std::nullopt)};
+        const std::vector<Exchange> probes{judgedExchange(probe.kind, probe.frame, textBytes, 30ms),
+                                           judgedExchange(probe.kind, probe.frame, {}, std::nullopt)};
         QCOMPARE(probes.front().verdict, Verdict::valid);
         const SurveyRow row = surveyRow(7, probes, {});
         QVERIFY(row.deviceText);

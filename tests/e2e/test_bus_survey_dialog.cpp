@@ -74,9 +74,9 @@ QString stateByTheRule(const QList<sensor::LoggedExchange> &exchanges, int addre
     for (const sensor::LoggedExchange &exchange : exchanges) {
         if (exchange.request.size() != kFrame || exchange.request[0] != address || std::ssize(judged) == probes)
             continue;
-        SurveyProbe probe;
-        std::copy(exchange.request.begin(), exchange.request.end(), probe.frame.begin());
-        judged.push_back(judgedProbe(probe, exchange.reply, std::chrono::milliseconds(1)));
+        Frame request{};
+        std::copy(exchange.request.begin(), exchange.request.end(), request.begin());
+        judged.push_back(judgedExchange(NoRequest, request, exchange.reply, std::chrono::milliseconds(1)));
     }
     return QString::fromUtf8(addressStateText(addressState(judged)).data());
 }

@@ -34,7 +34,9 @@ public:
     // Queues the request behind those already waiting. Refused (false, done never runs) while
     // the line is not open.
     virtual bool send(const LineRequest &request, Done done) = 0;
-    // Drops every waiting request and the one on the line, at once; their done never runs.
+    // Drops every waiting request and the one on the line, at once; their done never runs. The one
+    // on the line still keeps it until its exchange is over, so that its reply is never taken for
+    // the next request's.
     virtual void cancel() = 0;
     virtual bool isOpen() const = 0;
     // The rate the line runs at now, for time outs and line times.

@@ -1,35 +1,24 @@
 #include "app/tools/bus_survey.h"
 
-#include "core/line_settings.h"
 #include "platform/serial_facility.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace co2 {
 
-namespace {
-
-// How long the line stays quiet after a complete reply before it is judged, so that bytes
-// trailing it count: the two 3.5-character silences of the rate (11 bits a character), 2 ms at least.
-int trailingQuietMs(std::int32_t baud)
-{
-    return std::max(2, int(std::ceil(7.0 * 11.0 * 1000.0 / double(baud))));
-}
-
-} // namespace
-
 BusSurvey::BusSurvey(std::unique_ptr<SerialFacility> port, QObject *parent) : QObject(parent), m_line(std::move(port))
 {
-    connect(&m_line.timeout, &QTimer::timeout, this, &BusSurvey::endProbe);
-    connect(m_line.port.get(), &SerialFacility::OnComm, this, &BusSurvey::onReceived);
+    connect(&m_line, &RequestLine::lost, this, [this] {
+        if (isRunning())
+            finish(Outcome::PortLost);
+    });
 }
 
 bool BusSurvey::start(SurveyPlan plan)
 {
     if (isRunning() || plan.size() == 0)
         return false;
-    if (!m_line.openAt(plan.baud()))
+    if (!m_line.open(plan.baud()))
         return false;
     m_rows.clear();
     m_firstAddresses = plan.addresses();
@@ -55,49 +44,13 @@ void BusSurvey::sendProbe()
 {
     const SurveyProbe probe = m_pass->probe(m_index);
     emit progressed(m_done, m_total, probe.address);
-    m_line.port->setInBufferCount(0);
-    m_received.clear();
-    m_responseTime.reset();
-    m_line.port->setOutput(
-        QByteArray(reinterpret_cast<const char *>(probe.frame.data()), qsizetype(probe.frame.size())));
-    m_sentAt.start();
-    m_line.timeout.start(probe.timeoutMs);
+    m_line.send({probe.kind, probe.frame, probe.timeoutMs}, [this](const Exchange &exchange) { takeProbe(exchange); });
 }
 
-void BusSurvey::onReceived()
+void BusSurvey::takeProbe(const Exchange &exchange)
 {
-    if (!isRunning())
-        return;
-    switch (m_line.port->CommEvent()) {
-    case ReceiveEvent: break;
-    case DeviceLostEvent: finish(Outcome::PortLost); return;
-    default: return; // a line error: what came is judged with the reply
-    }
-    const QByteArray bytes = m_line.port->Input();
-    m_received.insert(m_received.end(), bytes.begin(), bytes.end());
-    if (m_responseTime) { // more after a complete reply: it trails, and the line must go quiet again
-        if (m_sentAt.elapsed() >= m_pass->timeoutMs())
-            endProbe(); // a line that never goes quiet gets no more than the time out
-        else
-            m_line.timeout.start(trailingQuietMs(m_pass->baud()));
-        return;
-    }
-    const auto expected = expectedReplyLength(m_pass->probe(m_index).frame, m_received);
-    if (expected && m_received.size() >= *expected) {
-        m_responseTime = std::chrono::nanoseconds(m_sentAt.nsecsElapsed());
-        m_line.timeout.start(trailingQuietMs(m_pass->baud()));
-    }
-}
-
-void BusSurvey::endProbe()
-{
-    if (!isRunning())
-        return;
-    m_line.timeout.stop();
-    const SurveyProbe probe = m_pass->probe(m_index);
     const auto position = static_cast<std::size_t>(m_index / std::size_t(m_pass->probesPerAddress()));
-    (m_secondPass ? m_secondPassProbes : m_firstPass)[position].push_back(
-        judgedProbe(probe, m_received, m_responseTime));
+    (m_secondPass ? m_secondPassProbes : m_firstPass)[position].push_back(exchange);
     ++m_index;
     ++m_done;
     if (m_index < m_pass->size())
@@ -128,8 +81,7 @@ void BusSurvey::startSecondPass()
 
 void BusSurvey::finish(Outcome outcome)
 {
-    m_line.timeout.stop();
-    m_line.port->setPortOpen(false);
+    m_line.close();
     const std::vector<std::uint8_t> secondAddresses = m_secondPass ? m_pass->addresses() : std::vector<std::uint8_t>{};
     m_pass.reset();
     m_rows.clear();

@@ -4,12 +4,10 @@
 // counts; then the second pass over the addresses that answered but not cleanly. The facility is open only while the
 // survey runs.
 
-#include "app/tools/probe_line.h"
+#include "app/link/own_line.h"
 #include "core/survey_result.h"
 
-#include <QElapsedTimer>
 #include <QObject>
-#include <QTimer>
 
 #include <memory>
 #include <optional>
@@ -43,12 +41,11 @@ signals:
 
 private:
     void sendProbe();
-    void onReceived();
-    void endProbe();
+    void takeProbe(const Exchange &exchange);
     void startSecondPass();
     void finish(Outcome outcome);
 
-    ProbeLine m_line;
+    OwnLine m_line;
     std::optional<SurveyPlan> m_pass;
     bool m_secondPass = false;
     std::size_t m_index = 0;
@@ -57,9 +54,6 @@ private:
     std::vector<std::vector<Exchange>> m_firstPass, m_secondPassProbes; // by address, in plan order
     std::vector<std::uint8_t> m_firstAddresses;
     std::vector<SurveyRow> m_rows;
-    std::vector<std::uint8_t> m_received;
-    QElapsedTimer m_sentAt;
-    std::optional<std::chrono::nanoseconds> m_responseTime; // when the bytes came that completed the reply
 };
 
 } // namespace co2

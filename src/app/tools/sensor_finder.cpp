@@ -1,25 +1,24 @@
 #include "app/tools/sensor_finder.h"
 
-#include "core/line_settings.h"
+#include "core/request.h"
 #include "platform/serial_facility.h"
-
-#include <span>
 
 namespace co2 {
 
 SensorFinder::SensorFinder(std::unique_ptr<SerialFacility> port, QObject *parent)
     : QObject(parent), m_line(std::move(port))
 {
-    connect(&m_line.timeout, &QTimer::timeout, this, &SensorFinder::onTimeout);
-    connect(m_line.port.get(), &SerialFacility::OnComm, this, &SensorFinder::onReceived);
+    connect(&m_line, &RequestLine::lost, this, [this] {
+        if (isRunning())
+            finish(Outcome::PortLost);
+    });
 }
 
 bool SensorFinder::start(SearchPlan plan)
 {
     if (isRunning() || plan.size() == 0)
         return false;
-    m_baud = plan.probe(0).baud;
-    if (!m_line.openAt(m_baud))
+    if (!m_line.open(plan.probe(0).baud))
         return false;
     m_plan = std::move(plan);
     m_index = 0;
@@ -36,39 +35,19 @@ void SensorFinder::cancel()
 void SensorFinder::sendProbe()
 {
     const Probe probe = m_plan->probe(m_index);
-    if (probe.baud != m_baud) {
-        m_baud = probe.baud;
-        m_line.port->setSettings(QString::fromStdString(lineSettingsFor(m_baud)));
-    }
-    m_line.port->setInBufferCount(0);
-    m_received.clear();
-    m_line.port->setOutput(
-        QByteArray(reinterpret_cast<const char *>(probe.frame.data()), qsizetype(probe.frame.size())));
-    m_line.timeout.start(probe.timeoutMs);
+    if (probe.baud != m_line.baud())
+        m_line.setBaud(probe.baud);
+    const std::int16_t kind = probe.kind == ProbeKind::AddressRead ? AddressRequest : MeasurementQuery;
+    m_line.send({kind, probe.frame, probe.timeoutMs}, [this](const Exchange &exchange) { takeReply(exchange); });
 }
 
-void SensorFinder::onReceived()
+void SensorFinder::takeReply(const Exchange &exchange)
 {
-    if (!isRunning())
-        return;
-    switch (m_line.port->CommEvent()) {
-    case ReceiveEvent: break;
-    case DeviceLostEvent:
-        finish(Outcome::PortLost); // the port is closed
-        return;
-    default: return; // a line error: replies at a rate the sensor does not use arrive garbled
-    }
-    m_received += m_line.port->Input();
-    const auto bytes = std::span(reinterpret_cast<const std::uint8_t *>(m_received.constData()),
-                                 static_cast<std::size_t>(m_received.size()));
-    if (const auto finding = recogniseReply(m_plan->probe(m_index), bytes))
+    // Replies at a rate the sensor does not use arrive garbled: anything may come before the answer.
+    if (const auto finding = recogniseReply(m_plan->probe(m_index), exchange.reply)) {
         finish(Outcome::Found, *finding);
-}
-
-void SensorFinder::onTimeout()
-{
-    if (!isRunning())
         return;
+    }
     ++m_index;
     emit progressed(int(m_index), int(m_plan->size()));
     if (m_index == m_plan->size()) {
@@ -80,8 +59,7 @@ void SensorFinder::onTimeout()
 
 void SensorFinder::finish(Outcome outcome, SensorFinding finding)
 {
-    m_line.timeout.stop();
-    m_line.port->setPortOpen(false);
+    m_line.close();
     m_plan.reset();
     emit finished(outcome, finding);
 }

@@ -1,14 +1,12 @@
 #pragma once
-// Runs a search plan on a serial facility of its own: one probe at a time, each waiting its time
-// out for the sensor's reply, until a reply is recognised, the plan is done or it is cancelled.
-// The facility is open only while the search runs.
+// Runs a search plan on a line of its own: one probe at a time, each until its reply is complete
+// and the line quiet after it, or its time out ends, until a reply is recognised, the plan is done
+// or it is cancelled. The line is open only while the search runs.
 
-#include "app/tools/probe_line.h"
+#include "app/link/own_line.h"
 #include "core/sensor_search.h"
 
-#include <QByteArray>
 #include <QObject>
-#include <QTimer>
 
 #include <memory>
 #include <optional>
@@ -37,15 +35,12 @@ signals:
 
 private:
     void sendProbe();
-    void onReceived();
-    void onTimeout();
+    void takeReply(const Exchange &exchange);
     void finish(Outcome outcome, SensorFinding finding = {});
 
-    ProbeLine m_line;
+    OwnLine m_line;
     std::optional<SearchPlan> m_plan;
     std::size_t m_index = 0;
-    std::int32_t m_baud = 0;
-    QByteArray m_received;
 };
 
 } // namespace co2
