@@ -1,5 +1,7 @@
 #include "app/co2_tool.h"
 
+#include "app/link/shared_line.h"
+#include "app/link/shared_port.h"
 #include "app/link/transactions.h"
 #include "app/operations/address_handler.h"
 #include "app/operations/cyclic_handler.h"
@@ -19,10 +21,11 @@
 
 namespace co2 {
 
-Co2Tool::Co2Tool(SerialFacility &port, MessageBoxes &boxes, QString programDir, TrendWindowMaker makeTrendWindow)
-    : m_window(std::make_unique<frmMain>()),
-      m_link(std::make_unique<SerialLink>(*m_window, port, boxes, std::move(programDir))),
-      m_transactions(std::make_unique<Transactions>(*m_window, m_window->state, port, boxes)),
+Co2Tool::Co2Tool(SerialFacility &facility, MessageBoxes &boxes, QString programDir, TrendWindowMaker makeTrendWindow)
+    : m_port(std::make_unique<SharedPort>(facility)), m_sharedLine(std::make_unique<SharedLine>(*m_port)),
+      m_window(std::make_unique<frmMain>()),
+      m_link(std::make_unique<SerialLink>(*m_window, *m_port, boxes, std::move(programDir))),
+      m_transactions(std::make_unique<Transactions>(*m_window, m_window->state, *m_port, boxes)),
       m_measurement(std::make_unique<MeasurementHandler>(*m_window, *m_transactions, boxes)),
       m_cyclic(std::make_unique<CyclicHandler>(*m_window, *m_measurement, boxes)),
       m_parameters(std::make_unique<ParametersHandler>(*m_window, *m_transactions, boxes)),
@@ -30,8 +33,8 @@ Co2Tool::Co2Tool(SerialFacility &port, MessageBoxes &boxes, QString programDir, 
       m_deviceInfo(std::make_unique<DeviceInfoHandler>(*m_window, *m_transactions, boxes)),
       m_toolsMenu(new ToolsMenu(*m_window)),
       m_portTools(std::make_unique<PortTools>(
-          *m_window, port, *m_link, m_link->programDir(), [this] { m_cyclic->cmdStopOnceClick(); }, *m_toolsMenu)),
-      m_monitor(std::make_unique<ExchangeMonitor>([&port] { return port.bufferedInput(); })),
+          *m_window, *m_port, *m_link, m_link->programDir(), [this] { m_cyclic->cmdStopOnceClick(); }, *m_toolsMenu)),
+      m_monitor(std::make_unique<ExchangeMonitor>([this] { return m_port->bufferedInput(); })),
       m_exchangeTools(
           std::make_unique<ExchangeTools>(*m_window, *m_toolsMenu, *m_monitor, boxes, std::move(makeTrendWindow)))
 {
@@ -40,9 +43,10 @@ Co2Tool::Co2Tool(SerialFacility &port, MessageBoxes &boxes, QString programDir, 
     // The port list's Click is a user's choice of an entry; start-up runs the same handler itself
     // when it selects one.
     frmMain &w = *m_window;
+    m_sharedLine->closeWith(w);
     QObject::connect(w.Combo1, &QComboBox::activated, &w, [this] { m_link->portSelection(); });
     QObject::connect(w.cmdCom, &QPushButton::clicked, &w, [this] { m_link->saveSettings(); });
-    QObject::connect(&port, &SerialFacility::OnComm, &w, [this] { m_transactions->onComm(); });
+    QObject::connect(m_port.get(), &SerialFacility::OnComm, &w, [this] { m_transactions->onComm(); });
 }
 
 Co2Tool::~Co2Tool() = default;

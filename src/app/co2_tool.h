@@ -1,7 +1,7 @@
 #pragma once
 // The whole tool: the window, the serial link, the transactions and the operations' handlers,
 // each of which wires its own controls. The serial facility and the message boxes are handed in, so tests can use a
-// pseudo-terminal and a recorder.
+// pseudo-terminal and a recorder. The window's port is shared in turns with the tools' requests (sharedLine).
 
 #include "app/tools/exchange_tools.h"
 
@@ -21,6 +21,8 @@ class ParametersHandler;
 class AddressHandler;
 class DeviceInfoHandler;
 class PortTools;
+class SharedLine;
+class SharedPort;
 class ExchangeMonitor;
 class ToolsMenu;
 
@@ -36,8 +38,12 @@ public:
     ExchangeMonitor &monitor() { return *m_monitor; }
     ToolsMenu &toolsMenu() { return *m_toolsMenu; }
     ExchangeTools &exchangeTools() { return *m_exchangeTools; }
+    // The window's port for a tool's requests, in turns with the window's own.
+    SharedLine &sharedLine() { return *m_sharedLine; }
 
 private:
+    std::unique_ptr<SharedPort> m_port; // the window's view of the facility handed in
+    std::unique_ptr<SharedLine> m_sharedLine;
     std::unique_ptr<frmMain> m_window;
     std::unique_ptr<SerialLink> m_link;
     std::unique_ptr<Transactions> m_transactions;

@@ -9,9 +9,7 @@ namespace co2 {
 
 OwnLine::OwnLine(std::unique_ptr<SerialFacility> port, QObject *parent) : RequestLine(parent), m_port(std::move(port))
 {
-    m_timer.setSingleShot(true);
-    m_timer.setTimerType(Qt::PreciseTimer);
-    connect(&m_timer, &QTimer::timeout, this, &OwnLine::endExchange);
+    connect(&m_onLine, &LineExchange::due, this, &OwnLine::endExchange);
     connect(m_port.get(), &SerialFacility::OnComm, this, &OwnLine::onComm);
 }
 
@@ -34,7 +32,7 @@ bool OwnLine::open(std::int32_t baud)
 
 bool OwnLine::setBaud(std::int32_t baud)
 {
-    if (m_onLine || !m_port->setSettings(QString::fromStdString(lineSettingsFor(baud))))
+    if (m_onLine.isActive() || !m_port->setSettings(QString::fromStdString(lineSettingsFor(baud))))
         return false;
     m_baud = baud;
     return true;
@@ -51,7 +49,7 @@ bool OwnLine::send(const LineRequest &request, Done done)
     if (!isOpen())
         return false;
     m_waiting.emplace_back(request, std::move(done));
-    if (!m_onLine)
+    if (!m_onLine.isActive())
         sendNext();
     return true;
 }
@@ -59,8 +57,7 @@ bool OwnLine::send(const LineRequest &request, Done done)
 void OwnLine::cancel()
 {
     m_waiting.clear();
-    if (m_onLine) // it keeps the line until it is over, so its reply is never taken for the next one's
-        m_onLine->done = nullptr;
+    m_onLine.forget();
 }
 
 bool OwnLine::isOpen() const
@@ -74,22 +71,16 @@ void OwnLine::sendNext()
         return;
     auto [request, done] = std::move(m_waiting.front());
     m_waiting.pop_front();
-    m_port->setInBufferCount(0);
-    const Frame &frame = request.frame;
-    if (!m_port->setOutput(QByteArray(reinterpret_cast<const char *>(frame.data()), qsizetype(frame.size())))) {
+    if (!m_onLine.begin(*m_port, request, std::move(done), m_baud)) {
         drop(); // the port closed under the line
         emit lost();
-        return;
     }
-    m_onLine = OnLine{
-        request, std::move(done), {}, std::nullopt, std::chrono::steady_clock::now(), std::chrono::system_clock::now()};
-    m_timer.start(request.timeoutMs);
 }
 
 void OwnLine::onComm()
 {
     switch (m_port->CommEvent()) {
-    case ReceiveEvent: break;
+    case ReceiveEvent: m_onLine.take(m_port->Input()); return;
     case DeviceLostEvent:
         drop();
         m_port->setPortOpen(false);
@@ -97,49 +88,23 @@ void OwnLine::onComm()
         return;
     default: return; // a line error: what came is judged with the reply
     }
-    const QByteArray bytes = m_port->Input();
-    if (!m_onLine)
-        return; // nobody asked for them
-    OnLine &line = *m_onLine;
-    line.reply.insert(line.reply.end(), bytes.begin(), bytes.end());
-    const auto elapsed = std::chrono::steady_clock::now() - line.sentAt;
-    if (line.responseTime) { // more after a complete reply: it trails, and the line must go quiet again
-        if (elapsed >= std::chrono::milliseconds(line.request.timeoutMs))
-            endExchange(); // a line that never goes quiet gets no more than the time out
-        else
-            m_timer.start(trailingQuietMs(m_baud));
-        return;
-    }
-    const auto expected = expectedReplyLength(line.request.frame, line.reply);
-    if (expected && line.reply.size() >= *expected) {
-        line.responseTime = elapsed;
-        m_timer.start(trailingQuietMs(m_baud));
-    }
 }
 
 void OwnLine::endExchange()
 {
-    if (!m_onLine)
-        return;
-    m_timer.stop();
-    OnLine line = std::move(*m_onLine);
-    m_onLine.reset();
-    Exchange exchange = judgedExchange(line.request.kind, line.request.frame, line.reply, line.responseTime);
+    auto [exchange, done] = m_onLine.end();
     exchange.number = ++m_numbered;
-    exchange.sentAt = line.sentAt;
-    exchange.sentWall = line.sentWall;
     const QPointer<OwnLine> alive(this);
-    if (line.done)
-        line.done(exchange); // may send, cancel, close or end the line
-    if (alive && !m_onLine)
+    if (done)
+        done(exchange); // may send, cancel, close or end the line
+    if (alive && !m_onLine.isActive())
         sendNext();
 }
 
 void OwnLine::drop()
 {
-    m_timer.stop();
     m_waiting.clear();
-    m_onLine.reset();
+    m_onLine.abandon();
 }
 
 } // namespace co2

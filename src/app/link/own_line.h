@@ -4,15 +4,12 @@
 // at a time, each until its reply is complete and the line quiet after it, or its time out ends.
 // Closed when the tool is done with it or it is destroyed.
 
+#include "app/link/line_exchange.h"
 #include "app/link/request_line.h"
-
-#include <QTimer>
 
 #include <deque>
 #include <memory>
-#include <optional>
 #include <utility>
-#include <vector>
 
 namespace co2 {
 
@@ -29,7 +26,7 @@ public:
     bool open(std::int32_t baud);
     // The rate for the requests from now on; refused while a request is on the line.
     bool setBaud(std::int32_t baud);
-    // Drops every request, as cancel() does, and closes the port.
+    // Drops every request and closes the port.
     void close();
 
     bool send(const LineRequest &request, Done done) override;
@@ -38,24 +35,14 @@ public:
     std::int32_t baud() const override { return m_baud; }
 
 private:
-    struct OnLine {
-        LineRequest request;
-        Done done; // none once cancelled
-        std::vector<std::uint8_t> reply;
-        std::optional<std::chrono::nanoseconds> responseTime; // when the bytes came that completed it
-        MonotonicTime sentAt;
-        WallTime sentWall;
-    };
-
     void sendNext();
     void onComm();
     void endExchange();
     void drop();
 
     std::unique_ptr<SerialFacility> m_port;
-    QTimer m_timer; // the time out of the request on the line, then the quiet after its reply
+    LineExchange m_onLine;
     std::deque<std::pair<LineRequest, Done>> m_waiting;
-    std::optional<OnLine> m_onLine;
     std::int32_t m_baud = 0;
     std::uint64_t m_numbered = 0;
 };
