@@ -12,6 +12,7 @@
 #include "app/tools/exchange_monitor.h"
 #include "app/tools/exchange_tools.h"
 #include "app/tools/port_tools.h"
+#include "app/tools/session_log.h"
 #include "app/tools/tools_menu.h"
 #include "app/window/frm_main.h"
 #include "platform/serial_facility.h"
@@ -44,6 +45,8 @@ Co2Tool::Co2Tool(SerialFacility &facility, MessageBoxes &boxes, QString programD
     // when it selects one.
     frmMain &w = *m_window;
     m_sharedLine->closeWith(w);
+    QObject::connect(m_sharedLine.get(), &SharedLine::exchanged, &w,
+                     [this](const Exchange &exchange) { m_exchangeTools->sessionLog().writeToolExchange(exchange); });
     QObject::connect(w.Combo1, &QComboBox::activated, &w, [this] { m_link->portSelection(); });
     QObject::connect(w.cmdCom, &QPushButton::clicked, &w, [this] { m_link->saveSettings(); });
     QObject::connect(m_port.get(), &SerialFacility::OnComm, &w, [this] { m_transactions->onComm(); });

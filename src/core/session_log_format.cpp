@@ -62,14 +62,15 @@ std::string sessionLogHeader()
 }
 
 std::string sessionLogRow(const Exchange &exchange, const LocalDateTime &time, std::int64_t msSinceStart,
-                          std::string_view value)
+                          std::string_view value, std::string_view label)
 {
     std::string row = isoDateTime(time);
     for (const std::string &field :
          {std::to_string(msSinceStart), std::string(requestName(exchange)),
           exchange.asked() ? hexBytes(exchange.request) : std::string{}, hexBytes(exchange.reply),
           std::string(verdictText(exchange.verdict)),
-          exchange.responseTime ? millisecondsText(*exchange.responseTime) : std::string{}, csvField(value)})
+          exchange.responseTime ? millisecondsText(*exchange.responseTime) : std::string{}, csvField(value),
+          exchange.asked() ? std::to_string(exchange.request[0]) : std::string{}, csvField(label)})
         row += ',' + field;
     return row + "\r\n";
 }

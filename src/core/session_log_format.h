@@ -34,8 +34,9 @@ std::string millisecondsText(std::chrono::nanoseconds time);
 
 std::string sessionLogHeader();
 // time: when the request was written; msSinceStart: since the log was opened; value: the decoded
-// value as text (see decodedValue).
+// value as text (see decodedValue); then the request's address (none for unasked bytes) and the
+// label a tool gives that address.
 std::string sessionLogRow(const Exchange &exchange, const LocalDateTime &time, std::int64_t msSinceStart,
-                          std::string_view value);
+                          std::string_view value, std::string_view label = {});
 
 } // namespace co2

@@ -259,7 +259,7 @@ inline constexpr char kCannotOpenLog[] = "无法打开记录文件“%1”：%2�
 inline constexpr char kCannotWriteLog[] = "写入记录文件“%1”失败：%2。记录已停止，已写入的行保留在文件中。";
 
 // The session log's CSV: its header, the request kinds, the verdicts and the exception's value.
-inline constexpr char kSessionLogHeader[] = "时间,毫秒,请求类型,请求,回复,判定,响应时间(ms),值";
+inline constexpr char kSessionLogHeader[] = "时间,毫秒,请求类型,请求,回复,判定,响应时间(ms),值,地址,标签";
 inline constexpr char kMeasurementRequest[] = "测量";
 inline constexpr char kParameterReadRequest[] = "读参数";
 inline constexpr char kParameterWriteRequest[] = "写参数";

@@ -192,26 +192,26 @@ private slots:
 
     void rows()
     {
-        QCOMPARE(qs(sessionLogHeader()), "时间,毫秒,请求类型,请求,回复,判定,响应时间(ms),值\r\n");
+        QCOMPARE(qs(sessionLogHeader()), "时间,毫秒,请求类型,请求,回复,判定,响应时间(ms),值,地址,标签\r\n");
         const LocalDateTime time{2026, 12, 31, 11, 2, 3, 456, 480};
 
         const Exchange valid = judged(MeasurementQuery, "01 03 00 00 00 02 C4 0B", "01 03 04 01 90 00 0A");
         QCOMPARE(qs(sessionLogRow(valid, time, 1250, "400")),
                  "2026-12-31T11:02:03.456+08:00,1250,测量,01 03 00 00 00 02 C4 0B,"
                  "01 03 04 01 90 00 0A "
-                     + hexOf(valid.reply).right(5) + ",有效,15.3,400\r\n");
+                     + hexOf(valid.reply).right(5) + ",有效,15.3,400,1,\r\n");
 
         const Exchange unanswered = judged(DeviceInformation, "01 26 00 00 00 05 C8 0E", "");
         QCOMPARE(qs(sessionLogRow(unanswered, time, 0, "")),
-                 "2026-12-31T11:02:03.456+08:00,0,设备信息,01 26 00 00 00 05 C8 0E,,无回复,,\r\n");
-        QVERIFY(qs(sessionLogRow(unanswered, time, 0, "A,B")).endsWith(",\"A,B\"\r\n"));
+                 "2026-12-31T11:02:03.456+08:00,0,设备信息,01 26 00 00 00 05 C8 0E,,无回复,,,1,\r\n");
+        QVERIFY(qs(sessionLogRow(unanswered, time, 0, "A,B")).endsWith(",\"A,B\",1,\r\n"));
 
         // Bytes no request asked for: the same columns, without request kind and request.
         Exchange unasked;
         unasked.reply = {0x01, 0x83, 0x02};
         unasked.verdict = Verdict::unasked;
         QCOMPARE(qs(sessionLogRow(unasked, time, 40, "")),
-                 "2026-12-31T11:02:03.456+08:00,40,,,01 83 02,迟到回复,,\r\n");
+                 "2026-12-31T11:02:03.456+08:00,40,,,01 83 02,迟到回复,,,,\r\n");
     }
 
     // Under a locale with a decimal comma the response time still has a point: a comma would add a
@@ -233,7 +233,7 @@ private slots:
         const QString row = qs(sessionLogRow(valid, {2026, 12, 31, 11, 2, 3, 456, 480}, 1250, "400"));
         std::setlocale(LC_NUMERIC, saved.c_str());
         qunsetenv("LOCPATH");
-        QCOMPARE(row.section(QLatin1Char(','), 6), QStringLiteral("15.3,400\r\n"));
+        QCOMPARE(row.section(QLatin1Char(','), 6), QStringLiteral("15.3,400,1,\r\n"));
     }
 };
 

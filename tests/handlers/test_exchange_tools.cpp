@@ -454,12 +454,12 @@ private slots:
         log().stop(); // writes the exchange under way
 
         const QStringList lines = csvLines(logPath());
-        QCOMPARE(lines.value(0), QStringLiteral("时间,毫秒,请求类型,请求,回复,判定,响应时间(ms),值"));
+        QCOMPARE(lines.value(0), QStringLiteral("时间,毫秒,请求类型,请求,回复,判定,响应时间(ms),值,地址,标签"));
         const QStringList rows = lines.mid(1);
         QCOMPARE(column(rows, 2), (QStringList{"测量", "测量", "测量", "设备信息", "测量", "测量"}));
         QCOMPARE(column(rows, 5),
                  (QStringList{"有效", "CRC错误", "无回复", "地址或功能码不符", "字节数不符", "无回复"}));
-        QCOMPARE(rows.at(0).section(QLatin1Char(','), 7), QStringLiteral("400"));
+        QCOMPARE(rows.at(0).section(QLatin1Char(','), 7, 7), QStringLiteral("400"));
         QCOMPARE(column(rows, 3).at(0), QStringLiteral("01 03 00 00 00 02 C4 0B"));
         QVERIFY(rows.at(0).contains(QRegularExpression(
             QStringLiteral("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3}[+-]\\d\\d:\\d\\d,\\d+,"))));
@@ -585,7 +585,7 @@ private slots:
         const QStringList fields = unasked.split(QLatin1Char(','));
         QCOMPARE(fields.mid(2, 2), (QStringList{QString(), QString()})); // no request
         QCOMPARE(fields.at(4), QString::fromLatin1((before + after).toHex(' ').toUpper()));
-        QCOMPARE(fields.mid(6), (QStringList{QString(), QString()}));
+        QCOMPARE(fields.mid(6), (QStringList{QString(), QString(), QString(), QString()})); // nor its address
         QCOMPARE(shown(trend().lateReplies), QStringLiteral("1"));
         QCOMPARE(shown(trend().requests), QStringLiteral("1"));
         QCOMPARE(verdictCount(Verdict::valid), QStringLiteral("1 (100.0%)"));

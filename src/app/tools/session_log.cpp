@@ -162,9 +162,16 @@ void SessionLog::write(const Exchange &exchange)
 {
     // An exchange under way when the log started has a negative time.
     const auto sinceStart = std::chrono::duration_cast<std::chrono::milliseconds>(exchange.sentAt - m_startedAt);
+    const std::string label = m_labelOf && exchange.asked() ? m_labelOf(exchange.request[0]) : std::string();
     const std::string row = sessionLogRow(exchange, localDateTime(exchange.sentWall), sinceStart.count(),
-                                          valueText(exchange));
+                                          valueText(exchange), label);
     writeAndFlush(QByteArray::fromStdString(row));
+}
+
+void SessionLog::writeToolExchange(const Exchange &exchange)
+{
+    if (isActive())
+        write(exchange);
 }
 
 bool SessionLog::writeAndFlush(const QByteArray &bytes)

@@ -39,6 +39,10 @@ public:
     void stop();
     bool isActive() const { return m_file.isOpen(); }
     QString path() const { return m_path; }
+    // A tool's exchange on the window's shared line, logged like the window's own.
+    void writeToolExchange(const Exchange &exchange);
+    // The label of an address in the last column (the bus table's); none: no labels.
+    void setAddressLabels(std::function<std::string(std::uint8_t address)> labelOf) { m_labelOf = std::move(labelOf); }
     // How the rows are put onto the disk (syncToDisk unless a test says otherwise).
     void setDiskSync(std::function<QString(QFile &)> sync) { m_sync = std::move(sync); }
 
@@ -71,6 +75,7 @@ private:
     // the first row since the last sync.
     QTimer m_syncDue;
     std::function<QString(QFile &)> m_sync = syncToDisk;
+    std::function<std::string(std::uint8_t)> m_labelOf;
     MonotonicTime m_startedAt{};
     struct {
         std::uint64_t lastRequest = 0;
