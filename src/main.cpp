@@ -1,9 +1,11 @@
 #include "app/co2_tool.h"
 #include "app/command_line.h"
+#include "app/link/shared_line.h"
 #include "app/tools/exchange_tools.h"
 #include "app/tools/port_tools.h"
 #include "app/tools/session_log.h"
 #include "app/window/frm_main.h"
+#include "bus/bus_tools.h"
 #include "platform/bundled_fonts.h"
 #include "platform/console_output.h"
 #include "platform/message_box.h"
@@ -80,6 +82,7 @@ int main(int argc, char *argv[])
     co2::ModalMessageBoxes boxes;
     co2::Co2Tool tool(*port, boxes, settings.path, kMakeTrendWindow);
     boxes.setParent(&tool.window());
+    co2::BusTools busTools(tool, tool.sharedLine(), boxes, kMakeTrendWindow, settings.path);
     if (!commandLine.options->logFile.isEmpty()) // the session log from the start
         tool.exchangeTools().sessionLog().start(commandLine.options->logFile);
     tool.load();

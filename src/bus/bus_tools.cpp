@@ -2,6 +2,7 @@
 
 #include "app/co2_tool.h"
 #include "app/tools/port_tools.h"
+#include "app/tools/session_log.h"
 #include "app/tools/tools_menu.h"
 #include "app/window/frm_main.h"
 #include "bus/bus_table_window.h"
@@ -16,13 +17,24 @@ BusTools::BusTools(Co2Tool &tool, RequestLine &line, MessageBoxes &boxes, TrendW
                    QString programDir)
     : m_tool(tool), m_line(line), m_boxes(boxes), m_makeTrend(std::move(makeTrend)), m_programDir(std::move(programDir))
 {
+    // The session log's label column: the table's label of the request's address.
+    tool.exchangeTools().sessionLog().setAddressLabels([this](std::uint8_t address) {
+        const auto position = m_table ? m_table->model().positionOf(address) : std::nullopt;
+        return position ? m_table->model().row(*position).label() : std::string();
+    });
     tool.toolsMenu().addTool(QString::fromUtf8(text::kBusTableEntry), QKeySequence(Qt::CTRL | Qt::Key_M),
                              [this] { openBusTable(); });
 }
 
 BusTools::~BusTools()
 {
+    m_tool.exchangeTools().sessionLog().setAddressLabels({});
     delete m_table;
+}
+
+BusTableWindow *BusTools::busTable() const
+{
+    return m_table;
 }
 
 void BusTools::openBusTable()

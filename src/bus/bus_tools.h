@@ -23,7 +23,7 @@ public:
     ~BusTools() override;
 
     void openBusTable();
-    BusTableWindow *busTable() const { return m_table; }
+    BusTableWindow *busTable() const;
 
 private:
     Co2Tool &m_tool;

@@ -1,16 +1,20 @@
-// "总线监视…" end to end: the virtual sensor running a bus on the line, the table polling it
-// through a real request line, each address's counts against what the sensor logged, a device
-// that answers from another address, the rows from a baseline file with their labels, and the
-// trend of one address.
+// "总线监视…" end to end: the real window and serial layer, the table opened by its shortcut and
+// polling on the window's port shared with it, the virtual sensor running a bus on the line: each
+// address's counts against what the sensor logged, a device that answers from another address,
+// "单次" in the window while the table polls, the session log's rows with their address and label,
+// the rows from a baseline file with their labels, and the trend of one address.
 
-#include "app/link/own_line.h"
+#include "app/tools/exchange_monitor.h"
+#include "app/tools/exchange_tools.h"
+#include "app/tools/session_log.h"
 #include "app/tools/survey_baseline_file.h"
 #include "bus/bus_table_window.h"
-#include "platform/serial_facility.h"
 #include "tool_fixture.h"
 #include "virtual_sensor_process.h"
 
+#include <QFile>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -29,27 +33,64 @@ constexpr int kPollTimeoutMs = 60000;
 struct BusTableRun {
     ToolFixture tool;
     VirtualSensorProcess sensor;
-    std::unique_ptr<OwnLine> line;
-    std::unique_ptr<BusTableWindow> table;
+    BusTableWindow *table = nullptr;
 
-    // The sensors on COM4 with these arguments, the table on a line of its own there.
+    // The sensors on COM4 with these arguments, the window on COM4, the table opened as a user
+    // opens it: the main window active, Ctrl+M.
     bool start(const QStringList &arguments)
     {
         if (!sensor.start(tool.programDir() + QStringLiteral("/ports/COM4"), arguments))
             return false;
+        tool.writeCommSet("4,19200\r\n");
         tool.start();
-        auto facility = createSerialFacility(tool.programDir());
-        facility->setCommPort(4);
-        line = std::make_unique<OwnLine>(std::move(facility));
-        if (!line->open(19200))
+        frmMain &w = tool.window();
+        w.show();
+        w.activateWindow();
+        if (!tool.port().PortOpen() || !QTest::qWaitForWindowActive(&w))
             return false;
-        table = std::make_unique<BusTableWindow>(
-            tool.window(), *line, tool.boxes, makeTrendWindow, [] { return std::vector<SurveyRow>{}; },
-            QStringLiteral("COM4"));
-        return true;
+        QTest::keyClick(&w, Qt::Key_M, Qt::ControlModifier);
+        table = tool.busTools().busTable();
+        return table && table->isVisible();
     }
     const BusRow &row(std::uint8_t address) { return table->model().row(*table->model().positionOf(address)); }
+    // Polls until `rounds` rounds are over, stopped as the last ends so that no request is left on
+    // the line uncounted; false when it did not get there.
+    bool pollRounds(int rounds, const std::function<void(int round)> &during = {})
+    {
+        const auto connection = QObject::connect(&table->poller(), &BusPoller::roundFinished, table,
+                                                 [this, rounds, during](int round) {
+                                                     if (during)
+                                                         during(round);
+                                                     if (round == rounds)
+                                                         table->stopPolling();
+                                                 });
+        QSignalSpy stopped(&table->poller(), &BusPoller::stopped);
+        const bool done = table->startPolling() && stopped.wait(kPollTimeoutMs) && table->poller().rounds() == rounds;
+        QObject::disconnect(connection);
+        return done;
+    }
+    std::uint64_t exchangesCounted()
+    {
+        std::uint64_t counted = 0;
+        for (std::size_t position = 0; position < table->model().size(); ++position)
+            counted += table->model().row(position).exchanges();
+        return counted;
+    }
 };
+
+// The rows of a session log's CSV, split into fields (no field of these holds a comma).
+QList<QStringList> csvRows(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QList<QStringList> rows;
+    const QStringList lines
+        = QString::fromUtf8(file.readAll().mid(3)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    for (const QString &line : lines.mid(1))
+        rows << line.split(QLatin1Char(','));
+    return rows;
+}
 
 } // namespace
 
@@ -64,19 +105,8 @@ private slots:
         BusTableWindow &table = *run.table;
         table.addresses->setText(QStringLiteral("3,5,7,8"));
         QVERIFY(table.takeAddresses());
-        // Stopped as a round ends, so that no request is left on the line uncounted.
-        connect(&table.poller(), &BusPoller::roundFinished, &table, [&table](int round) {
-            if (round == kRounds)
-                table.stopPolling();
-        });
-        QSignalSpy stopped(&table.poller(), &BusPoller::stopped);
-        QVERIFY(table.startPolling());
-        QVERIFY(!table.startButton->isEnabled());
-        QTRY_VERIFY_WITH_TIMEOUT(stopped.size() == 1, kPollTimeoutMs);
-        QCOMPARE(table.poller().rounds(), kRounds);
-        std::uint64_t counted = 0;
-        for (std::size_t position = 0; position < table.model().size(); ++position)
-            counted += table.model().row(position).exchanges();
+        QVERIFY(run.pollRounds(kRounds, [&table](int) { QVERIFY(!table.startButton->isEnabled()); }));
+        const std::uint64_t counted = run.exchangesCounted();
         QCOMPARE(counted, std::uint64_t(4 * (kRounds + 1)));
         QTRY_COMPARE(std::uint64_t(run.sensor.exchanges().size()), counted);
 
@@ -105,6 +135,74 @@ private slots:
             QVERIFY(run.row(address).responseTime(0.95));
         }
         QCOMPARE(table.model().misrouted(), 0u);
+    }
+
+    // "单次" in the window while the table polls: its reply in the window, every round of the table
+    // counted, and the session log's rows, the window's and the table's, each with the address
+    // that went on the wire and that address's label.
+    void theWindowKeepsWorkingWhileTheTablePolls()
+    {
+        BusTableRun run;
+        QVERIFY(run.start({"--bus", "3,7"}));
+        BusTableWindow &table = *run.table;
+        table.addresses->setText(QStringLiteral("3,5,7"));
+        QVERIFY(table.takeAddresses());
+        QVERIFY(table.model().setData(table.model().index(0, BusTableModel::label), QStringLiteral("Room 3")));
+        QVERIFY(table.model().setData(table.model().index(2, BusTableModel::label), QStringLiteral("Room 7")));
+        QTemporaryDir files;
+        const QString logPath = files.filePath(QStringLiteral("bus.csv"));
+        SessionLog &log = run.tool.co2Tool().exchangeTools().sessionLog();
+        QVERIFY(log.start(logPath));
+
+        frmMain &w = run.tool.window();
+        w.txtStationID->setText(QStringLiteral("7"));
+        w.txtValue(0)->clear();
+        bool clicked = false;
+        QVERIFY(run.pollRounds(kRounds + 2, [&](int round) {
+            if (round == 1 && !clicked) {
+                clicked = true;
+                run.tool.click(w.comDoOnce);
+            }
+        }));
+        QVERIFY(clicked);
+        QTRY_VERIFY(!w.txtValue(0)->text().isEmpty()); // its own reply, and none of the table's
+        QVERIFY2(w.txtState->toPlainText().startsWith(QStringLiteral(" 07 03 ")),
+                 qPrintable(w.txtState->toPlainText()));
+        QCOMPARE(run.tool.co2Tool().monitor().requests(), 1u);
+        log.stop();
+
+        const std::uint64_t counted = run.exchangesCounted();
+        QCOMPARE(counted, std::uint64_t(3 * (kRounds + 3))); // the device texts, then every round
+        for (const std::uint8_t address : {3, 5, 7})
+            QCOMPARE(run.row(address).exchanges(), std::uint64_t(kRounds + 3));
+        QCOMPARE(run.row(5).count(BusCount::unanswered), std::uint64_t(kRounds + 3));
+        for (const std::uint8_t address : {3, 7})
+            QCOMPARE(run.row(address).count(BusCount::valid), std::uint64_t(kRounds + 3));
+
+        // One row per exchange, the window's "单次" among them; each row's address is its request's
+        // first byte, as the sensor saw them.
+        const QList<QStringList> rows = csvRows(logPath);
+        QCOMPARE(std::uint64_t(rows.size()), counted + 1);
+        QStringList logged, onTheWire;
+        for (const QStringList &row : rows) {
+            QCOMPARE(row.size(), 10);
+            const QString request = row.at(3);
+            QCOMPARE(row.at(8).toInt(), request.left(2).toInt(nullptr, 16));
+            const QString label = row.at(8) == "3" ? "Room 3" : row.at(8) == "7" ? "Room 7" : "";
+            QCOMPARE(row.at(9), label);
+            if (row.at(8) == "5")
+                QCOMPARE(row.at(5), QStringLiteral("无回复"));
+            logged << request;
+        }
+        QTRY_COMPARE(run.sensor.exchanges().size(), rows.size());
+        for (const sensor::LoggedExchange &exchange : run.sensor.exchanges())
+            onTheWire << QString::fromLatin1(
+                QByteArray(reinterpret_cast<const char *>(exchange.request.data()), qsizetype(exchange.request.size()))
+                    .toHex(' ')
+                    .toUpper());
+        logged.sort();
+        onTheWire.sort();
+        QCOMPARE(logged, onTheWire);
     }
 
     void rowsFromABaselineWithTheirLabels()

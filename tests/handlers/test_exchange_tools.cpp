@@ -291,9 +291,10 @@ private slots:
         QStringList entries;
         for (const QAction *action : menu.actions())
             entries << action->text() + QLatin1Char(' ') + action->shortcut().toString();
-        // After the port tools' entries.
-        QCOMPARE(entries.mid(entries.size() - 2),
+        // After the port tools' entries, before the bus table's.
+        QCOMPARE(entries.mid(entries.size() - 3, 2),
                  (QStringList{QStringLiteral("趋势与统计 Ctrl+T"), QStringLiteral("开始记录… Ctrl+L")}));
+        QCOMPARE(entries.constLast(), QStringLiteral("总线监视… Ctrl+M"));
 
         QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(20, 20),
                                      w.PictureShow->mapToGlobal(QPoint(20, 20)));
@@ -373,7 +374,10 @@ private slots:
         // The native dialog of Windows may keep its suggestion: the file is whichever it returned.
         const QString chosen = log().path();
         QVERIFY(QFileInfo(chosen).size() > 0);
-        QAction *entry = tool->tool.co2Tool().toolsMenu().menu()->actions().constLast();
+        const QList<QAction *> entries = tool->tool.co2Tool().toolsMenu().menu()->actions();
+        QAction *entry = *std::ranges::find_if(entries, [](const QAction *action) {
+            return action->shortcut() == QKeySequence(Qt::CTRL | Qt::Key_L);
+        });
         QCOMPARE(entry->text(), QStringLiteral("停止记录"));
         w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w));

@@ -1,6 +1,7 @@
 #include "tool_fixture.h"
 
 #ifndef Q_OS_WIN
+#include "app/link/shared_line.h"
 #include "pseudo_terminal.h"
 #endif
 
@@ -15,7 +16,8 @@ ToolFixture::ToolFixture() = default;
 
 ToolFixture::~ToolFixture()
 {
-    // The tool goes before the facility it drives.
+    // The tool goes before the facility it drives, its added tools before it.
+    m_busTools.reset();
     m_tool.reset();
     m_port.reset();
 }
@@ -36,7 +38,8 @@ QByteArray ToolFixture::readCommSet() const
 void ToolFixture::start(std::unique_ptr<SerialFacility> port, TrendWindowMaker makeTrend)
 {
     m_port = port ? std::move(port) : createSerialFacility(programDir());
-    m_tool = std::make_unique<Co2Tool>(*m_port, boxes, programDir(), std::move(makeTrend));
+    m_tool = std::make_unique<Co2Tool>(*m_port, boxes, programDir(), makeTrend);
+    m_busTools = std::make_unique<BusTools>(*m_tool, m_tool->sharedLine(), boxes, std::move(makeTrend), programDir());
     m_tool->load();
 }
 
