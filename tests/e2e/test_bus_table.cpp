@@ -13,8 +13,10 @@
 #include "virtual_sensor_process.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -90,6 +92,16 @@ QList<QStringList> csvRows(const QString &path)
     for (const QString &line : lines.mid(1))
         rows << line.split(QLatin1Char(','));
     return rows;
+}
+
+// The PDF's text as pdftotext lays it out, line by line.
+QStringList pdfLines(const QString &path)
+{
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    if (!pdftotext.waitForFinished(30000) || pdftotext.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(pdftotext.readAllStandardOutput()).split(QLatin1Char('\n'));
 }
 
 } // namespace
@@ -203,6 +215,41 @@ private slots:
         logged.sort();
         onTheWire.sort();
         QCOMPARE(logged, onTheWire);
+
+        // The report: one row per sensor with the table's figures, which the log's rows bear out.
+        const QString pdf = files.filePath(QStringLiteral("report.pdf"));
+        QSignalSpy reported(&table, &BusTableWindow::reportDone);
+        table.site->setText(QStringLiteral("Site"));
+        table.writeReport(pdf);
+        QVERIFY(reported.wait(kPollTimeoutMs));
+        QVERIFY2(reported.at(0).at(1).toBool(), qPrintable(table.status->text()));
+        const QStringList lines = pdfLines(pdf);
+        for (const std::uint8_t address : {3, 5, 7}) {
+            QList<QStringList> ofAddress; // the table's rows (the window asked 7 once, validly)
+            for (const QStringList &row : rows)
+                if (row.at(8).toInt() == address)
+                    ofAddress << row;
+            const auto failed = std::ranges::count_if(ofAddress,
+                                                      [](const QStringList &row) { return row.at(5) != "有效"; });
+            const QString errorRate = QString::number(100.0 * double(failed) / double(ofAddress.size()), 'f', 1);
+            const QString label = address == 5 ? QStringLiteral(" 5 ") : QStringLiteral("Room %1").arg(address);
+            const auto line = std::ranges::find_if(lines, [&](const QString &text) { return text.contains(label); });
+            QVERIFY2(line != lines.end(), qPrintable(label));
+            QVERIFY2(line->contains(QStringLiteral(" %1 ").arg(errorRate)), qPrintable(*line + " / " + errorRate));
+            if (address != 3)
+                continue;
+            double sum = 0;
+            int readings = 0;
+            for (const QStringList &row : ofAddress)
+                if (row.at(2) == "测量" && row.at(5) == "有效") {
+                    sum += row.at(7).toDouble();
+                    ++readings;
+                }
+            const QString mean = QString::number(sum / double(readings), 'f', 1);
+            QVERIFY2(line->contains(mean + QString::fromUtf8(" ± ")), qPrintable(*line + " / " + mean));
+            QVERIFY2(line->contains(table.model().text(0, BusTableModel::deviceText)), qPrintable(*line));
+        }
+        QVERIFY(lines.join('\n').contains(QString::fromUtf8("共 3 台传感器")));
     }
 
     void rowsFromABaselineWithTheirLabels()
