@@ -218,10 +218,10 @@ QVariant BusTableModel::headerData(int section, Qt::Orientation orientation, int
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
     static const char *const captions[columns]
-        = {text::kLabelColumn,      text::kAddressColumn,     text::kDeviceTextColumn, text::kCo2Column,
-           text::kReadingAgeColumn, text::kValidColumn,       text::kUnansweredColumn, text::kBadCrcColumn,
-           text::kExceptionColumn,  text::kOtherBrokenColumn, text::kMedianColumn,     text::kP95Column,
-           text::kStabilityColumn,  text::kSigmaColumn,       text::kSlopeColumn,      text::kStateColumn};
+        = {text::kLabelColumn,  text::kAddressColumn,    text::kStateColumn,       text::kDeviceTextColumn,
+           text::kCo2Column,    text::kReadingAgeColumn, text::kValidColumn,       text::kUnansweredColumn,
+           text::kBadCrcColumn, text::kExceptionColumn,  text::kOtherBrokenColumn, text::kMedianColumn,
+           text::kP95Column,    text::kStabilityColumn,  text::kSigmaColumn,       text::kSlopeColumn};
     return section >= 0 && section < columns ? fromUtf8(captions[section]) : QVariant();
 }
 

@@ -20,6 +20,7 @@ public:
     enum Column {
         label,
         address,
+        status,
         deviceText,
         co2,
         readingAge,
@@ -33,7 +34,6 @@ public:
         stability,
         sigma,
         slope,
-        status,
         columns
     };
     static constexpr int kSortRole = Qt::UserRole;

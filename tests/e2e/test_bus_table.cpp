@@ -12,6 +12,7 @@
 #include "tool_fixture.h"
 #include "virtual_sensor_process.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -94,6 +95,13 @@ QList<QStringList> csvRows(const QString &path)
     return rows;
 }
 
+void saveScreenshot(QWidget &widget)
+{
+    QVERIFY(QDir().mkpath(QStringLiteral(CO2_SCREENSHOT_DIR)));
+    const QString scale = widget.devicePixelRatio() > 1.5 ? QStringLiteral("-200") : QString();
+    QVERIFY(widget.grab().save(QStringLiteral(CO2_SCREENSHOT_DIR "/BusTableWindow") + scale + QStringLiteral(".png")));
+}
+
 // The PDF's text as pdftotext lays it out, line by line.
 QStringList pdfLines(const QString &path)
 {
@@ -147,6 +155,7 @@ private slots:
             QVERIFY(run.row(address).responseTime(0.95));
         }
         QCOMPARE(table.model().misrouted(), 0u);
+        saveScreenshot(table);
     }
 
     // "单次" in the window while the table polls: its reply in the window, every round of the table
