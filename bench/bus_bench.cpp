@@ -21,11 +21,12 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTemporaryDir>
-#include <QTextStream>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -61,12 +62,21 @@ struct RunFigures {
     long memoryStartKb = 0, memoryEndKb = 0;
 };
 
-// Time on the line of one exchange of the measurement query (request of 8, reply of 5 + 2 n
-// characters, two 3.5-character silences, the sensor's response delay), 10 bits a character.
+// Time on the line of one exchange of the measurement query as the virtual sensor paces it: the
+// request (8 characters), the 3.5-character silence that ends it and the sensor's turnaround
+// silence of as much again, its response delay, the reply (5 + 2 n characters) and the
+// 3.5-character silence before the next request; 10 bits a character.
 double lineTimeMs(int registers)
 {
-    const double characters = 8 + 5 + 2 * registers + 7;
+    const double characters = 8 + 7 + 5 + 2 * registers + 3.5;
     return characters * 10.0 * 1000.0 / kBaud + kResponseDelayMs;
+}
+
+void runEventsFor(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 RunFigures run(int seconds, int silent)
@@ -119,10 +129,7 @@ RunFigures run(int seconds, int silent)
     clock.start();
     table.startPolling();
     // The first rounds read the device texts and fill the caches: measured from the second second.
-    QElapsedTimer warmUp;
-    warmUp.start();
-    while (warmUp.elapsed() < 1000)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    runEventsFor(1000);
     const std::uint64_t exchangesBefore = [&] {
         std::uint64_t all = 0;
         for (std::size_t position = 0; position < table.model().size(); ++position)
@@ -136,8 +143,7 @@ RunFigures run(int seconds, int silent)
     const long long cpuBefore = bench::cpuNs();
     QElapsedTimer measured;
     measured.start();
-    while (measured.elapsed() < seconds * 1000LL)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    runEventsFor(seconds * 1000);
     const double elapsedMs = double(measured.elapsed());
     const long long cpu = bench::cpuNs() - cpuBefore;
     table.stopPolling();

@@ -90,7 +90,9 @@ BusTableWindow::BusTableWindow(frmMain &window, RequestLine &line, MessageBoxes 
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
     table->verticalHeader()->hide();
-    table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // Sized to the contents when the rows come and after the first round, not on every reply: the
+    // table repaints many times a second, and measuring every cell each time is what would cost.
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     for (QPushButton *button :
          {takeButton, fromSurveyButton, fromBaselineButton, startButton, stopButton, reportButton})
         button->setAutoDefault(false);
@@ -146,6 +148,8 @@ BusTableWindow::BusTableWindow(frmMain &window, RequestLine &line, MessageBoxes 
     });
     connect(&m_poller, &BusPoller::exchanged, this, &BusTableWindow::recordExchange);
     connect(&m_poller, &BusPoller::roundFinished, this, [this](int round, std::chrono::milliseconds took) {
+        if (round == 1)
+            table->resizeColumnsToContents();
         status->setText(fromUtf8(text::kBusPolling).arg(round).arg(took.count()));
     });
     connect(&m_poller, &BusPoller::stopped, this, [this](BusPoller::Stop why) {
@@ -181,6 +185,7 @@ void BusTableWindow::setRows(const std::vector<std::pair<std::uint8_t, std::stri
         delete trend; // it reads a row that goes now
     m_trends.clear();
     m_model->setAddresses(labelled);
+    table->resizeColumnsToContents();
     QStringList list;
     for (const auto &[address, label] : labelled)
         list << QString::number(address);
