@@ -1,7 +1,8 @@
 #include "tool_fixture.h"
 
-#ifndef Q_OS_WIN
 #include "app/link/shared_line.h"
+
+#ifndef Q_OS_WIN
 #include "pseudo_terminal.h"
 #endif
 
