@@ -26,6 +26,10 @@ vanishing_pid=$sensor_pid
 (while [ ! -e "$CO2_VANISH_REQUEST" ]; do sleep 0.1; done; kill "$vanishing_pid") &
 pids+=($!)
 
+# COM8: a bus of two sensors, at 3 and 7, for the bus table.
+export CO2_BUS_PORT=8
+start_sensor 8 "$win_build/virtual-sensor-com8.log" --bus 3,7
+
 # COM7: a far end that streams timestamped records without a pause.
 export CO2_STREAM_PORT=7
 stream_link=$win_build/record-streamer-com7

@@ -92,6 +92,11 @@ private slots:
         const QString pdf = dir.filePath("report.pdf");
         QString error;
         QVERIFY2(writeReportPdf(document, pdf, &error), qPrintable(error));
+        const QString html = dir.filePath("report.html");
+        QVERIFY2(writeReportHtml(document, html, &error), qPrintable(error));
+#ifdef Q_OS_WIN
+        QSKIP("The PDF is read back with poppler's pdftotext, a Linux program: not under Wine.");
+#endif
         const QString text = pdfText(pdf);
         QVERIFY2(!text.isEmpty(), "pdftotext read nothing");
         const QStringList lines = text.split('\n');
@@ -119,9 +124,6 @@ private slots:
         QVERIFY(pdftoppm.waitForFinished(30000));
         QCOMPARE(pdftoppm.exitCode(), 0);
         QVERIFY(QFile::exists(QStringLiteral(CO2_SCREENSHOT_DIR "/bus_report.png")));
-
-        const QString html = dir.filePath("report.html");
-        QVERIFY2(writeReportHtml(document, html, &error), qPrintable(error));
     }
 
 private:
