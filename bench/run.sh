@@ -29,3 +29,8 @@ ninja -C "$tree" -j "${CO2_BENCH_JOBS:-4}" co2bench
 
 mkdir -p "$root/build/bench"
 QT_QPA_PLATFORM=offscreen "$tree/bin/co2bench" "$seconds" "$root/build/bench/report.md" "$@"
+
+# The bus table: 30 devices on the virtual sensor's bus at 19200, then 5 of them silent, 20 s a run
+# (BUS_SECONDS=600 for ten minutes); written to build/bench/bus.md.
+ninja -C "$tree" co2busbench
+QT_QPA_PLATFORM=offscreen "$tree/bin/co2busbench" "${BUS_SECONDS:-20}" "$root/build/bench/bus.md"

@@ -1,10 +1,12 @@
 #include "app/co2_tool.h"
 #include "app/command_line.h"
 #include "app/console_commands.h"
+#include "app/link/shared_line.h"
 #include "app/tools/exchange_tools.h"
 #include "app/tools/port_tools.h"
 #include "app/tools/session_log.h"
 #include "app/window/frm_main.h"
+#include "bus/bus_tools.h"
 #include "calibration/calibration_tool.h"
 #include "platform/bundled_fonts.h"
 #include "platform/console_output.h"
@@ -84,6 +86,7 @@ int main(int argc, char *argv[])
     co2::ModalMessageBoxes boxes;
     co2::Co2Tool tool(*port, boxes, settings.path, kMakeTrendWindow);
     boxes.setParent(&tool.window());
+    co2::BusTools busTools(tool, tool.sharedLine(), boxes, kMakeTrendWindow, settings.path);
     const co2::CalibrationTool calibration(tool);
     tool.load();
     // The session log from the start, after comm.set is read: its context row names the settings.

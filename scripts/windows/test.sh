@@ -38,7 +38,7 @@ pids+=($!)
 wait_ready "$win_build/record-streamer.log"
 ln -sfn "$(readlink -f "$stream_link")" "$WINEPREFIX/dosdevices/com7"
 
-# COM8: a bus of two sensors, at 3 and 7, for the bus survey.
+# COM8: a bus of two sensors, at 3 and 7, for the bus survey and the bus table.
 export CO2_BUS_PORT=8
 start_sensor 8 "$win_build/virtual-sensor-com8.log" --bus 3,7
 

@@ -50,13 +50,15 @@ Co2Tool::Co2Tool(SerialFacility &facility, MessageBoxes &boxes, QString programD
 {
     m_transactions->addListener(*m_monitor);
     QObject::connect(m_portTools.get(), &PortTools::finderProbed, m_window.get(), [this](const Exchange &probe) {
-        m_exchangeTools->sessionLog().writeToolRow(probe, text::kFinderRowMark);
+        m_exchangeTools->sessionLog().writeToolExchange(probe, text::kFinderRowMark);
     });
     // The serial link's controls and the port's events; the operations' handlers wired theirs.
     // The port list's Click is a user's choice of an entry; start-up runs the same handler itself
     // when it selects one.
     frmMain &w = *m_window;
     m_sharedLine->closeWith(w);
+    QObject::connect(m_sharedLine.get(), &SharedLine::exchanged, &w,
+                     [this](const Exchange &exchange) { m_exchangeTools->sessionLog().writeToolExchange(exchange); });
     QObject::connect(w.Combo1, &QComboBox::activated, &w, [this] { m_link->portSelection(); });
     QObject::connect(w.cmdCom, &QPushButton::clicked, &w, [this] { m_link->saveSettings(); });
     QObject::connect(m_port.get(), &SerialFacility::OnComm, &w, [this] { m_transactions->onComm(); });

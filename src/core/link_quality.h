@@ -31,13 +31,13 @@ public:
     // Nothing until a response time was measured. Median and p99 are read from bins of
     // kResponseBin up to kResponseRange (a bin's lower edge); beyond that they show the maximum.
     std::optional<ResponseTimeSummary> responseTimes() const;
+    // The nearest-rank time at fraction (0..1) by the same bins; zero until one was measured.
+    std::chrono::microseconds percentile(double fraction) const;
 
     static constexpr std::chrono::microseconds kResponseBin{100};
     static constexpr std::chrono::microseconds kResponseRange{2'000'000};
 
 private:
-    std::chrono::microseconds percentile(double fraction) const;
-
     std::array<std::uint64_t, kVerdictCount> m_counts{};
     std::uint64_t m_judged = 0;
     // Fixed bins keep the memory bounded however long the run; one overflow bin at the end.

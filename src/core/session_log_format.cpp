@@ -68,11 +68,11 @@ std::string sessionLogContextRow(const SessionContext &context, const LocalDateT
          {isoDateTime(start), std::string(text::kLogPortKey), csvField(context.port), std::string(text::kLogRateKey),
           std::to_string(context.baud), std::string(text::kLogAddressKey), std::to_string(context.address)})
         row += ',' + field;
-    return row + "\r\n";
+    return row + ",,\r\n"; // the address and label columns of the exchanges' rows
 }
 
 std::string sessionLogRow(const Exchange &exchange, const LocalDateTime &time, std::int64_t msSinceStart,
-                          std::string_view value, std::string_view toolMark)
+                          std::string_view value, std::string_view toolMark, std::string_view label)
 {
     const std::string_view name = requestName(exchange);
     std::string row = isoDateTime(time);
@@ -80,7 +80,8 @@ std::string sessionLogRow(const Exchange &exchange, const LocalDateTime &time, s
          {std::to_string(msSinceStart), name.empty() ? std::string{} : std::string(toolMark) + std::string(name),
           exchange.asked() ? hexBytes(exchange.request) : std::string{}, hexBytes(exchange.reply),
           std::string(verdictText(exchange.verdict)),
-          exchange.responseTime ? millisecondsText(*exchange.responseTime) : std::string{}, csvField(value)})
+          exchange.responseTime ? millisecondsText(*exchange.responseTime) : std::string{}, csvField(value),
+          exchange.asked() ? std::to_string(exchange.request[0]) : std::string{}, csvField(label)})
         row += ',' + field;
     return row + "\r\n";
 }

@@ -3,13 +3,13 @@
 // request kind nor request), RFC 4180 quoting, CRLF line ends. The file starts with a UTF-8 byte-order mark so that
 // spreadsheets pick the encoding.
 //
-// Every row has the header's eight fields. Right after the header, and again where a later run
+// Every row has the header's ten fields. Right after the header, and again where a later run
 // continues the file, comes a context row whose first field starts with '#':
 //
-//   # co2tool 1.0,2026-12-31T11:02:03.456+08:00,端口,COM3,波特率,19200,地址,1
+//   # co2tool 1.0,2026-12-31T11:02:03.456+08:00,端口,COM3,波特率,19200,地址,1,,
 //
 // (the tool and its version, when the log started, then key and value of the window's port, baud
-// rate and bus address). A reader of the exchanges skips every row whose first field starts with
+// rate and bus address, two fields left empty). A reader of the exchanges skips every row whose first field starts with
 // '#': a data row's first field is always a date. Rows of the sensor finder's probes carry
 // "查找传感器/" before their request kind ("查找传感器/读地址").
 
@@ -49,9 +49,10 @@ struct SessionContext {
 inline constexpr char kContextRowMark = '#';
 std::string sessionLogContextRow(const SessionContext &context, const LocalDateTime &start);
 // time: when the request was written; msSinceStart: since the log was opened; value: the decoded
-// value as text (see decodedValue).
-// A row of another tool's own probe (the sensor finder's) has its mark before the request kind.
+// value as text (see decodedValue); then the request's address (none for unasked bytes) and the
+// label a tool gives that address. A row of another tool's own probe (the sensor finder's) has its
+// mark before the request kind.
 std::string sessionLogRow(const Exchange &exchange, const LocalDateTime &time, std::int64_t msSinceStart,
-                          std::string_view value, std::string_view toolMark = {});
+                          std::string_view value, std::string_view toolMark = {}, std::string_view label = {});
 
 } // namespace co2

@@ -35,6 +35,7 @@ struct SurveyRow {
     AddressState state = AddressState::silent; // from the first pass
     std::optional<int> reading; // ppm, from the last valid measurement reply
     std::optional<DeviceTextBytes> deviceText; // from the last valid device text reply
+    std::string label; // the technician's name for the place (room, location); empty when none
     std::optional<std::chrono::microseconds> medianResponse, worstResponse; // over the well-formed replies
     // Of the second pass when there was one, else of the first: probes, and those that brought no
     // well-formed reply (valid or exception).

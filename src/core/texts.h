@@ -304,7 +304,7 @@ inline constexpr char kCannotOpenLog[] = "无法打开记录文件“%1”：%2�
 inline constexpr char kCannotWriteLog[] = "写入记录文件“%1”失败：%2。记录已停止，已写入的行保留在文件中。";
 
 // The session log's CSV: its header, the request kinds, the verdicts and the exception's value.
-inline constexpr char kSessionLogHeader[] = "时间,毫秒,请求类型,请求,回复,判定,响应时间(ms),值";
+inline constexpr char kSessionLogHeader[] = "时间,毫秒,请求类型,请求,回复,判定,响应时间(ms),值,地址,标签";
 // The context row's keys (port, rate, address), and the mark of the rows the sensor finder wrote
 // before their request kind.
 inline constexpr char kLogPortKey[] = "端口";
@@ -508,6 +508,67 @@ inline constexpr char kErrorTooManyOpen[] = "打开的文件太多";
 inline constexpr char kErrorFileTooLarge[] = "文件超出了允许的大小";
 inline constexpr char kSystemTextOpen[] = "（";
 inline constexpr char kSystemTextClose[] = "）";
+// "总线监视": many sensors on one bus, polled in turn, and its commissioning report.
+inline constexpr char kBusTableEntry[] = "总线监视…";
+inline constexpr char kBusTableTitle[] = "总线监视";
+inline constexpr char kBusAddressesLabel[] = "地址（如 3,7,12-14）";
+inline constexpr char kBusTakeAddresses[] = "采用";
+inline constexpr char kBusFromSurveyButton[] = "取巡检结果";
+inline constexpr char kBusFromBaselineButton[] = "打开基线…";
+inline constexpr char kBusIntervalLabel[] = "每轮间隔";
+inline constexpr char kBusAsFastAsPossible[] = "尽快";
+// %1 seconds
+inline constexpr char kBusSeconds[] = "%1 秒";
+inline constexpr char kBusMinutes[] = "%1 分钟";
+inline constexpr char kBusSpanLabel[] = "统计范围";
+inline constexpr char kBusSilentRoundsLabel[] = "连续无读数轮数达到时突出显示";
+inline constexpr char kBusStartButton[] = "开始监视";
+inline constexpr char kBusStopButton[] = "停止";
+inline constexpr char kBusReportButton[] = "生成报告…";
+inline constexpr char kBusBadAddresses[] = "地址列表无法识别：请输入 1 至 247 的地址或范围，用逗号分隔。";
+inline constexpr char kBusCannotStart[] = "无法开始：串口未打开，或“MODBUS设置”中的测量查询有误。";
+// %1 the rounds, %2 the last round's time in ms
+inline constexpr char kBusPolling[] = "正在监视：第 %1 轮，上一轮 %2 毫秒。";
+inline constexpr char kBusStopped[] = "已停止。";
+inline constexpr char kBusLineLost[] = "串口已断开，监视中止。";
+inline constexpr char kCo2Column[] = "CO2(ppm)";
+inline constexpr char kReadingAgeColumn[] = "读数时间(s)";
+inline constexpr char kValidColumn[] = "正常";
+inline constexpr char kUnansweredColumn[] = "无应答";
+inline constexpr char kBadCrcColumn[] = "校验错误";
+inline constexpr char kExceptionColumn[] = "异常应答";
+inline constexpr char kOtherBrokenColumn[] = "其他错误";
+inline constexpr char kP95Column[] = "P95(ms)";
+inline constexpr char kStabilityColumn[] = "稳定性";
+inline constexpr char kSigmaColumn[] = "σ(ppm)";
+inline constexpr char kSlopeColumn[] = "斜率(ppm/min)";
+inline constexpr char kWaitingRow[] = "等待";
+inline constexpr char kStableShort[] = "稳定";
+// The commissioning report. %1.. as each says.
+inline constexpr char kReportTitle[] = "调试报告";
+inline constexpr char kReportFilter[] = "PDF 文件 (*.pdf);;HTML 文件 (*.html)";
+inline constexpr char kReportOpenAfter[] = "生成后用系统查看器打开";
+inline constexpr char kReportDate[] = "日期";
+inline constexpr char kReportPort[] = "串口与适配器";
+inline constexpr char kReportLine[] = "线路设置";
+inline constexpr char kReportParameters[] = "校准参数";
+inline constexpr char kReportMean[] = "均值 ± σ(ppm)";
+inline constexpr char kReportRange[] = "范围(ppm)";
+inline constexpr char kReportErrorRate[] = "误码率(%)";
+inline constexpr char kReportResponse[] = "响应时间中位数/P95(ms)";
+inline constexpr char kReportTrend[] = "趋势";
+// %1 the mean, %2 σ; %1 the lowest, %2 the highest
+inline constexpr char kReportMeanFigure[] = "%1 ± %2";
+inline constexpr char kReportRangeFigure[] = "%1 – %2";
+// %1 sensors, %2 of them ok, %3 the failures
+inline constexpr char kReportSummary[] = "共 %1 台传感器，%2 台正常。%3";
+inline constexpr char kReportFailed[] = "不正常：%1。";
+inline constexpr char kReportNoReading[] = "地址 %1 无读数";
+inline constexpr char kReportUnstable[] = "地址 %1 未稳定";
+inline constexpr char kReportErrors[] = "地址 %1 误码率 %2%";
+inline constexpr char kReportNoParameter[] = "地址 %1 校准参数未读到";
+inline constexpr char kReportSignature[] = "签字：";
+inline constexpr char kReportWritten[] = "报告已写入 %1。";
 // Reports and certificates. %1 the file, %2 the reason.
 inline constexpr char kReportWriteFailed[] = "无法写入文件 %1：%2";
 // The calibration session "校准…" and its certificate.

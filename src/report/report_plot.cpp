@@ -58,7 +58,7 @@ QImage renderReportPlot(const ReportPlot &plot, QSize size, qreal scale)
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     const QFontMetrics metrics = painter.fontMetrics();
-    const QRectF frame(QPointF(metrics.horizontalAdvance(QStringLiteral("00000")) + 8, metrics.height() / 2.0 + 4),
+    const QRectF frame(QPointF(metrics.horizontalAdvance(QStringLiteral("00000")) + 8, metrics.height() * 1.5 + 4),
                        QPointF(size.width() - 8, size.height() - metrics.height() - 8));
     painter.setPen(QColor(0x80, 0x80, 0x80));
     painter.drawRect(frame);

@@ -194,33 +194,33 @@ private slots:
 
     void rows()
     {
-        QCOMPARE(qs(sessionLogHeader()), "时间,毫秒,请求类型,请求,回复,判定,响应时间(ms),值\r\n");
+        QCOMPARE(qs(sessionLogHeader()), "时间,毫秒,请求类型,请求,回复,判定,响应时间(ms),值,地址,标签\r\n");
         const LocalDateTime time{2026, 12, 31, 11, 2, 3, 456, 480};
 
         const Exchange valid = judged(MeasurementQuery, "01 03 00 00 00 02 C4 0B", "01 03 04 01 90 00 0A");
         QCOMPARE(qs(sessionLogRow(valid, time, 1250, "400")),
                  "2026-12-31T11:02:03.456+08:00,1250,测量,01 03 00 00 00 02 C4 0B,"
                  "01 03 04 01 90 00 0A "
-                     + hexOf(valid.reply).right(5) + ",有效,15.3,400\r\n");
+                     + hexOf(valid.reply).right(5) + ",有效,15.3,400,1,\r\n");
 
         const Exchange unanswered = judged(DeviceInformation, "01 26 00 00 00 05 C8 0E", "");
         QCOMPARE(qs(sessionLogRow(unanswered, time, 0, "")),
-                 "2026-12-31T11:02:03.456+08:00,0,设备信息,01 26 00 00 00 05 C8 0E,,无回复,,\r\n");
-        QVERIFY(qs(sessionLogRow(unanswered, time, 0, "A,B")).endsWith(",\"A,B\"\r\n"));
+                 "2026-12-31T11:02:03.456+08:00,0,设备信息,01 26 00 00 00 05 C8 0E,,无回复,,,1,\r\n");
+        QVERIFY(qs(sessionLogRow(unanswered, time, 0, "A,B")).endsWith(",\"A,B\",1,\r\n"));
 
         // Bytes no request asked for: the same columns, without request kind and request.
         Exchange unasked;
         unasked.reply = {0x01, 0x83, 0x02};
         unasked.verdict = Verdict::unasked;
         QCOMPARE(qs(sessionLogRow(unasked, time, 40, "")),
-                 "2026-12-31T11:02:03.456+08:00,40,,,01 83 02,迟到回复,,\r\n");
+                 "2026-12-31T11:02:03.456+08:00,40,,,01 83 02,迟到回复,,,,\r\n");
     }
 
     void contextAndFinderRows()
     {
         const LocalDateTime time{2026, 12, 31, 11, 2, 3, 456, 480};
         QCOMPARE(qs(sessionLogContextRow({"co2tool 1.0", "COM3", 19200, 17}, time)),
-                 "# co2tool 1.0,2026-12-31T11:02:03.456+08:00,端口,COM3,波特率,19200,地址,17\r\n");
+                 "# co2tool 1.0,2026-12-31T11:02:03.456+08:00,端口,COM3,波特率,19200,地址,17,,\r\n");
         const Exchange probe = judged(AddressRequest, "FA 25 02 00 00 01 99 FE", "FA 25 01 11");
         QVERIFY(qs(sessionLogRow(probe, time, 7, "17", text::kFinderRowMark))
                     .startsWith("2026-12-31T11:02:03.456+08:00,7,查找传感器/读地址,FA 25 02 00 00 01 99 FE,"));
@@ -230,6 +230,9 @@ private slots:
     // row has the header's fields, and skipping the rows marked '#' leaves the exchanges.
     void pythonReadsTheLog()
     {
+#ifdef Q_OS_WIN
+        QSKIP("Python is the Linux side's (under Wine its path is seen, but it cannot be run)");
+#endif
         const QString python = QStringLiteral("/usr/bin/python3");
         if (!QFileInfo::exists(python))
             QSKIP("no /usr/bin/python3 here");
@@ -252,7 +255,7 @@ private slots:
 import csv, sys
 with open(sys.argv[1], newline='', encoding='utf-8-sig') as f:
     rows = list(csv.reader(f))
-assert all(len(row) == 8 for row in rows), [len(row) for row in rows]
+assert all(len(row) == 10 for row in rows), [len(row) for row in rows]
 with open(sys.argv[1], newline='', encoding='utf-8-sig') as f:
     data = [r for r in csv.DictReader(f) if not r['时间'].startswith('#')]
 print(len(rows), ';'.join(r['请求类型'] + '=' + r['值'] for r in data))
@@ -284,7 +287,7 @@ print(len(rows), ';'.join(r['请求类型'] + '=' + r['值'] for r in data))
         const QString row = qs(sessionLogRow(valid, {2026, 12, 31, 11, 2, 3, 456, 480}, 1250, "400"));
         std::setlocale(LC_NUMERIC, saved.c_str());
         qunsetenv("LOCPATH");
-        QCOMPARE(row.section(QLatin1Char(','), 6), QStringLiteral("15.3,400\r\n"));
+        QCOMPARE(row.section(QLatin1Char(','), 6), QStringLiteral("15.3,400,1,\r\n"));
     }
 };
 

@@ -15,7 +15,10 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const char kHeader[] = "时间,毫秒,请求类型,请求,回复,判定,响应时间(ms),值\r\n";
+const std::string kHeader = std::string(text::kSessionLogHeader) + "\r\n";
+// The header of the logs written before the address and label columns came: their rows have its
+// eight fields, and the reader takes them as they are.
+const char kEarlierHeader[] = "时间,毫秒,请求类型,请求,回复,判定,响应时间(ms),值\r\n";
 
 // A row as the session log writes it: a measurement query to address 1 answered with ppm (or,
 // for ppm < 0, not answered), at 12:00:00 plus ms in China; the sensor finder's with its mark.
@@ -47,8 +50,8 @@ std::string contextRow(int hour)
 
 // A parameter read of row 1 (4000, an integer that is no reading) and bytes no request asked for.
 const char kOtherRows[] = "2026-12-31T12:00:02.500+08:00,2500,读参数,01 03 00 05 00 01 94 0B,01 03 02 0F A0 "
-                          "BD CC,有效,14.8,4000\r\n"
-                          "2026-12-31T12:00:02.900+08:00,2900,,,01 03 02,迟到回复,,\r\n";
+                          "BD CC,有效,14.8,4000,1,\r\n"
+                          "2026-12-31T12:00:02.900+08:00,2900,,,01 03 02,迟到回复,,,,\r\n";
 
 // With a probe of the sensor finder among the rows, which is not the window's.
 QByteArray goodLog()
@@ -85,40 +88,45 @@ private slots:
         QByteArray lineFeeds = good;
         lineFeeds.replace("\r\n", "\n");
         QTest::newRow("LF line ends") << lineFeeds << Expected{-1, {}, {400, 410, 420}, 6};
-        QTest::newRow("header only") << bom + kHeader << Expected{-1, {}, {}, 0};
+        QTest::newRow("header only") << bom + QByteArray::fromStdString(kHeader) << Expected{-1, {}, {}, 0};
         QTest::newRow("lines about the log before its header")
             << bom + "# co2tool 1.2,port,COM3,rate,9600,address,1\r\n" + good.mid(3)
             << Expected{-1, {}, {400, 410, 420}, 6};
-        QTest::newRow("a device text with a comma, quotes and a line end") << bom + kHeader
+        QTest::newRow("a device text with a comma, quotes and a line end") << bom + QByteArray::fromStdString(kHeader)
                 + "2026-12-31T12:00:00.000+08:00,0,设备信息,01 26 00 00 00 05 84 00,01 26 0A 41,有效,20.0,"
-                  "\"CO2,\"\"IR\"\"\r\n1000\"\r\n"
+                  "\"CO2,\"\"IR\"\"\r\n1000\",1,\r\n"
                 + QByteArray::fromStdString(measurementRow(1000, 500)) << Expected{-1, {}, {500}, 2};
         QTest::newRow("a foreign CSV")
             << QByteArray("Name,Value\r\nCO2,400\r\n")
-            << Expected{0, "没有一行是记录的表头“时间,毫秒,请求类型,请求,回复,判定,响应时间(ms),值”", {}, 0};
+            << Expected{0, "没有一行是记录的表头“时间,毫秒,请求类型,请求,回复,判定,响应时间(ms),值,地址,标签”", {}, 0};
         QTest::newRow("an empty file") << QByteArray() << Expected{0, "没有一行是记录的表头", {}, 0};
+        // Its rows as an earlier version wrote them, without the address and label.
+        std::string earlierRow = measurementRow(0, 400);
+        earlierRow.erase(earlierRow.size() - 5); // ",1,\r\n"
+        QTest::newRow("a log of an earlier version, eight fields a row")
+            << bom + kEarlierHeader + QByteArray::fromStdString(earlierRow + "\r\n") << Expected{-1, {}, {400}, 1};
         QTest::newRow("a row cut short") << good.left(good.indexOf("\r\n2026-12-31T12:00:01") + 2)
                 + "2026-12-31T12:00:01.000+08:00,1000,测量\r\n"
-                                         << Expected{4, "第 4 行不是记录行：有 3 个字段，表头有 8 个", {}, 0};
-        QTest::newRow("a time that is none") << bom + kHeader + "31.12.2026 12:00,0,测量,,,无回复,,\r\n"
+                                         << Expected{4, "第 4 行不是记录行：有 3 个字段，表头有 10 个", {}, 0};
+        QTest::newRow("a time that is none") << bom + kEarlierHeader + "31.12.2026 12:00,0,测量,,,无回复,,\r\n"
                                              << Expected{2, "第 2 行不是记录行：时间“31.12.2026 12:00”无法识别", {}, 0};
         QTest::newRow("milliseconds that are none")
-            << bom + kHeader + "2026-12-31T12:00:00.000+08:00,1.5,测量,,,无回复,,\r\n"
+            << bom + kEarlierHeader + "2026-12-31T12:00:00.000+08:00,1.5,测量,,,无回复,,\r\n"
             << Expected{2, "第 2 行不是记录行：毫秒“1.5”不是整数", {}, 0};
         QTest::newRow("milliseconds beyond any log's")
-            << bom + kHeader + "2026-12-31T12:00:00.000+08:00,-9223372036854775808,测量,,,无回复,,\r\n"
+            << bom + kEarlierHeader + "2026-12-31T12:00:00.000+08:00,-9223372036854775808,测量,,,无回复,,\r\n"
             << Expected{2, "第 2 行不是记录行：毫秒“-9223372036854775808”不是整数或超出范围", {}, 0};
         QTest::newRow("a response time beyond any log's")
-            << bom + kHeader + "2026-12-31T12:00:00.000+08:00,0,测量,,,有效,99999999999999999,400\r\n"
+            << bom + kEarlierHeader + "2026-12-31T12:00:00.000+08:00,0,测量,,,有效,99999999999999999,400\r\n"
             << Expected{2, "第 2 行不是记录行：响应时间“99999999999999999”不是数字或超出范围", {}, 0};
         QTest::newRow("a verdict the log does not give")
-            << bom + kHeader + "2026-12-31T12:00:00.000+08:00,0,测量,,,好,,\r\n"
+            << bom + kEarlierHeader + "2026-12-31T12:00:00.000+08:00,0,测量,,,好,,\r\n"
             << Expected{2, "第 2 行不是记录行：判定“好”无法识别", {}, 0};
         QTest::newRow("a response time in another form")
-            << bom + kHeader + "2026-12-31T12:00:00.000+08:00,0,测量,,,有效,\"15,3\",400\r\n"
+            << bom + kEarlierHeader + "2026-12-31T12:00:00.000+08:00,0,测量,,,有效,\"15,3\",400\r\n"
             << Expected{2, "第 2 行不是记录行：响应时间“15,3”不是数字", {}, 0};
         QTest::newRow("a quote never closed, counted from the line it opens")
-            << bom + kHeader + QByteArray::fromStdString(measurementRow(0, 400))
+            << bom + QByteArray::fromStdString(kHeader + measurementRow(0, 400))
                 + "2026-12-31T12:00:01.000+08:00,1000,设备信息,,,有效,,\"CO2\r\nIR\r\n"
             << Expected{3, "第 3 行不是记录行：引号没有闭合", {}, 0};
     }
@@ -177,7 +185,7 @@ private slots:
     {
         QFETCH(QByteArray, between);
         const std::string later = "2026-12-31T13:00:00.000+08:00,0,测量,01 03 00 00 00 02 C4 0B,"
-                                  "01 03 04 01 C2 00 0A DA 34,有效,15.0,450\r\n";
+                                  "01 03 04 01 C2 00 0A DA 34,有效,15.0,450,1,\r\n";
         const std::string content = std::string(kHeader) + measurementRow(0, 400) + measurementRow(1000, 410)
             + between.toStdString() + later;
         const auto history = std::get<SessionLogHistory>(readSessionLog(content));

@@ -98,7 +98,7 @@ private slots:
         QStringList rows = QString::fromUtf8(logged.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
         QCOMPARE(rows.size(), 3);
         QVERIFY2(rows.takeAt(1).startsWith(QStringLiteral("# co2tool")), qPrintable(rows.join('\n')));
-        QVERIFY2(rows[1].contains(QStringLiteral(",有效,")) && rows[1].endsWith(QString::number(ppm)),
+        QVERIFY2(rows[1].contains(QStringLiteral(",有效,")) && rows[1].endsWith(QStringLiteral(",%1,1,").arg(ppm)),
                  qPrintable(rows[1]));
     }
 

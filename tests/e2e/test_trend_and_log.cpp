@@ -199,12 +199,13 @@ private slots:
     // log of an earlier run is continued as it is. The log is taken once its lock is beside it.
     void logFromTheCommandLine_data()
     {
-        const QByteArray head = QByteArray("\xEF\xBB\xBF") + "时间,毫秒,请求类型,请求,回复,判定,响应时间(ms),值\r\n";
+        const QByteArray head = QByteArray("\xEF\xBB\xBF")
+            + "时间,毫秒,请求类型,请求,回复,判定,响应时间(ms),值,地址,标签\r\n";
         QTest::addColumn<QByteArray>("before"); // null: no file yet
         QTest::addColumn<QByteArray>("after");
         QTest::newRow("new file") << QByteArray() << head;
         const QByteArray earlier = head
-            + "2026-12-31T11:02:03.456+08:00,0,设备信息,01 26 00 00 00 05 C8 0E,,无回复,,\r\n";
+            + "2026-12-31T11:02:03.456+08:00,0,设备信息,01 26 00 00 00 05 C8 0E,,无回复,,,1,\r\n";
         QTest::newRow("log of an earlier run") << earlier << earlier;
     }
     void logFromTheCommandLine()
@@ -234,7 +235,7 @@ private slots:
         const QString context = QString::fromUtf8(written.mid(after.size()));
         QVERIFY2(QRegularExpression(
                      QStringLiteral("^# co2tool \\d+\\.\\d+,\\d{4}-\\d\\d-\\d\\dT[\\d:.]+[+-]\\d\\d:\\d\\d,"
-                                    "端口,,波特率,9600,地址,1\r\n$"))
+                                    "端口,,波特率,9600,地址,1,,\r\n$"))
                      .match(context)
                      .hasMatch(),
                  qPrintable(context));

@@ -310,7 +310,7 @@ private slots:
         for (const QAction *action : menu.actions())
             entries << action->text() + QLatin1Char(' ') + action->shortcut().toString();
         // After the port tools' entries, with the log's split choices; the tools composed above the
-        // app (the calibration ...) after them.
+        // app (the bus table, the calibration) after them.
         const qsizetype trend = entries.indexOf(QStringLiteral("趋势与统计 Ctrl+T"));
         QVERIFY(trend > 0);
         QCOMPARE(entries.mid(trend, 3),
@@ -320,6 +320,8 @@ private slots:
         for (const QAction *choice : menu.actions().at(trend + 2)->menu()->actions())
             splits << choice->text() + (choice->isChecked() ? QStringLiteral(" ✓") : QString());
         QCOMPARE(splits, (QStringList{"不分文件 ✓", "每天一个新文件", "每 100 MB 一个新文件"}));
+        QCOMPARE(entries.mid(trend + 3),
+                 (QStringList{QStringLiteral("总线监视… Ctrl+M"), QStringLiteral("校准… Ctrl+K")}));
 
         QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(20, 20),
                                      w.PictureShow->mapToGlobal(QPoint(20, 20)));
@@ -483,12 +485,12 @@ private slots:
         log().stop(); // writes the exchange under way
 
         const QStringList lines = csvLines(logPath());
-        QCOMPARE(lines.value(0), QStringLiteral("时间,毫秒,请求类型,请求,回复,判定,响应时间(ms),值"));
+        QCOMPARE(lines.value(0), QStringLiteral("时间,毫秒,请求类型,请求,回复,判定,响应时间(ms),值,地址,标签"));
         const QStringList rows = lines.mid(1);
         QCOMPARE(column(rows, 2), (QStringList{"测量", "测量", "测量", "设备信息", "测量", "测量"}));
         QCOMPARE(column(rows, 5),
                  (QStringList{"有效", "CRC错误", "无回复", "地址或功能码不符", "字节数不符", "无回复"}));
-        QCOMPARE(rows.at(0).section(QLatin1Char(','), 7), QStringLiteral("400"));
+        QCOMPARE(rows.at(0).section(QLatin1Char(','), 7, 7), QStringLiteral("400"));
         QCOMPARE(column(rows, 3).at(0), QStringLiteral("01 03 00 00 00 02 C4 0B"));
         QVERIFY(rows.at(0).contains(QRegularExpression(
             QStringLiteral("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3}[+-]\\d\\d:\\d\\d,\\d+,"))));
@@ -614,7 +616,7 @@ private slots:
         const QStringList fields = unasked.split(QLatin1Char(','));
         QCOMPARE(fields.mid(2, 2), (QStringList{QString(), QString()})); // no request
         QCOMPARE(fields.at(4), QString::fromLatin1((before + after).toHex(' ').toUpper()));
-        QCOMPARE(fields.mid(6), (QStringList{QString(), QString()}));
+        QCOMPARE(fields.mid(6), (QStringList{QString(), QString(), QString(), QString()})); // nor its address
         QCOMPARE(shown(trend().lateReplies), QStringLiteral("1"));
         QCOMPARE(shown(trend().requests), QStringLiteral("1"));
         QCOMPARE(verdictCount(Verdict::valid), QStringLiteral("1 (100.0%)"));
@@ -736,7 +738,7 @@ private slots:
         QCOMPARE(lines.size(), 5);
         const QRegularExpression context(QStringLiteral("^# co2tool "
                                                         "1\\.0,\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3}[+-]"
-                                                        "\\d\\d:\\d\\d,端口,COM4,波特率,19200,地址,(\\d+)$"));
+                                                        "\\d\\d:\\d\\d,端口,COM4,波特率,19200,地址,(\\d+),,$"));
         for (const int at : {1, 3}) {
             const QRegularExpressionMatch match = context.match(lines.at(at));
             QVERIFY2(match.hasMatch(), qPrintable(lines.at(at)));
@@ -775,8 +777,8 @@ private slots:
             QVERIFY2(!rows.isEmpty(), qPrintable(path));
             QVERIFY(QFileInfo(path).size() <= limit || rows.size() == 1);
             for (const QString &row : rows) {
-                QCOMPARE(row.count(QLatin1Char(',')), 7);
-                readings << row.section(QLatin1Char(','), 7);
+                QCOMPARE(row.count(QLatin1Char(',')), 9);
+                readings << row.section(QLatin1Char(','), 7, 7);
             }
         }
         QStringList expected;
@@ -800,7 +802,7 @@ private slots:
         probe.request = {0xFA, 0x25, 0x02, 0x00, 0x00, 0x01, 0x99, 0xFE};
         probe.sentAt = std::chrono::steady_clock::now();
         probe.sentWall = std::chrono::system_clock::now() + std::chrono::hours(24);
-        log().writeToolRow(probe, text::kFinderRowMark);
+        log().writeToolExchange(probe, text::kFinderRowMark);
         log().stop();
 
         const QString tomorrow = QDate::currentDate().addDays(1).toString(QStringLiteral("yyyyMMdd"));

@@ -1,5 +1,6 @@
 #include "tool_fixture.h"
 
+#include "app/link/shared_line.h"
 #include "calibration/calibration_tool.h"
 
 #ifndef Q_OS_WIN
@@ -19,6 +20,7 @@ ToolFixture::~ToolFixture()
 {
     // The tools above the app go before it, the tool before the facility it drives.
     m_calibration.reset();
+    m_busTools.reset();
     m_tool.reset();
     m_port.reset();
 }
@@ -39,7 +41,8 @@ QByteArray ToolFixture::readCommSet() const
 void ToolFixture::start(std::unique_ptr<SerialFacility> port, TrendWindowMaker makeTrend)
 {
     m_port = port ? std::move(port) : createSerialFacility(programDir());
-    m_tool = std::make_unique<Co2Tool>(*m_port, boxes, programDir(), std::move(makeTrend));
+    m_tool = std::make_unique<Co2Tool>(*m_port, boxes, programDir(), makeTrend);
+    m_busTools = std::make_unique<BusTools>(*m_tool, m_tool->sharedLine(), boxes, std::move(makeTrend), programDir());
     m_calibration = std::make_unique<CalibrationTool>(*m_tool);
     m_tool->load();
 }

@@ -5,6 +5,7 @@
 
 #include "app/co2_tool.h"
 #include "app/window/frm_main.h"
+#include "bus/bus_tools.h"
 #include "platform/serial_facility.h"
 #include "recorded_message_boxes.h"
 #include "trend/trend_window_maker.h"
@@ -71,6 +72,10 @@ public:
     {
         return m_tool->portTools();
     }
+    BusTools &busTools()
+    {
+        return *m_busTools;
+    }
     CalibrationTool &calibrationTool()
     {
         return *m_calibration;
@@ -85,6 +90,7 @@ private:
     QTemporaryDir m_dir;
     std::unique_ptr<SerialFacility> m_port;
     std::unique_ptr<Co2Tool> m_tool;
+    std::unique_ptr<BusTools> m_busTools;
     std::unique_ptr<CalibrationTool> m_calibration; // the tools composed above the app
 };
 

@@ -293,7 +293,7 @@ private slots:
     void absentPortIsRefused()
     {
         Win32SerialFacility absent(programDir.path());
-        QVERIFY(absent.setCommPort(9));
+        QVERIFY(absent.setCommPort(12));
         QVERIFY(!absent.setPortOpen(true));
         QVERIFY(!absent.PortOpen());
     }

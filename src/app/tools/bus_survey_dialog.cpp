@@ -303,6 +303,7 @@ void BusSurveyDialog::showOutcome(BusSurvey::Outcome outcome)
     hints->setText(hintLines.join(QLatin1Char('\n')));
     for (QPushButton *button : {saveBaselineButton, compareButton, exportButton})
         button->setEnabled(!rows.empty());
+    emit surveyed(rows);
 }
 
 void BusSurveyDialog::fillTable()

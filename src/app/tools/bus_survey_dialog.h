@@ -49,6 +49,10 @@ public:
     QTableWidget *table;
     QPushButton *startButton, *cancelButton, *saveBaselineButton, *compareButton, *exportButton, *closeButton;
 
+signals:
+    // A survey ended (done, cancelled or its port lost) with these rows.
+    void surveyed(const std::vector<co2::SurveyRow> &rows);
+
 private:
     SurveySettings settings() const;
     void describePlan();

@@ -91,6 +91,8 @@ void PortTools::openBusSurvey()
     m_stopCyclicRun();
     m_survey = new BusSurveyDialog(m_window, m_link, *port, m_programDir);
     m_survey->setAttribute(Qt::WA_DeleteOnClose);
+    connect(m_survey, &BusSurveyDialog::surveyed, this,
+            [this](const std::vector<SurveyRow> &rows) { m_lastSurvey = rows; });
     m_survey->show();
 }
 

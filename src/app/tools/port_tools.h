@@ -38,6 +38,8 @@ public:
     PortMapDialog *portMapDialog() const { return m_portMap; }
     SensorFinderDialog *sensorFinderDialog() const { return m_finder; }
     BusSurveyDialog *busSurveyDialog() const { return m_survey; }
+    // The rows of the last survey run since the tool started (none before one).
+    const std::vector<SurveyRow> &lastSurvey() const { return m_lastSurvey; }
     // Where the port map takes its devices from (the system's list unless a test says otherwise).
     void setDeviceLister(PortMapDialog::DeviceLister lister) { m_listDevices = std::move(lister); }
 
@@ -60,6 +62,7 @@ private:
     QPointer<PortMapDialog> m_portMap;
     QPointer<SensorFinderDialog> m_finder;
     QPointer<BusSurveyDialog> m_survey;
+    std::vector<SurveyRow> m_lastSurvey;
 };
 
 // `co2tool --ports`: the port map on standard output, the permission hints on standard error.

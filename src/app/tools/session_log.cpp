@@ -94,12 +94,6 @@ void SessionLog::setSplit(Split split, qint64 maxBytes)
     m_splitBytes = maxBytes;
 }
 
-void SessionLog::writeToolRow(const Exchange &exchange, std::string_view mark)
-{
-    if (isActive())
-        write(exchange, mark);
-}
-
 bool SessionLog::writeFileHead()
 {
     m_goodSize = m_file.size();
@@ -230,9 +224,16 @@ void SessionLog::write(const Exchange &exchange, std::string_view mark)
     // An exchange under way when the log started has a negative time.
     const auto sinceStart = std::chrono::duration_cast<std::chrono::milliseconds>(exchange.sentAt - m_startedAt);
     const LocalDateTime time = localDateTime(exchange.sentWall);
-    const std::string row = sessionLogRow(exchange, time, sinceStart.count(), valueText(exchange), mark);
+    const std::string label = m_labelOf && exchange.asked() ? m_labelOf(exchange.request[0]) : std::string();
+    const std::string row = sessionLogRow(exchange, time, sinceStart.count(), valueText(exchange), mark, label);
     if (splitBefore(QDate(time.year, time.month, time.day), qint64(row.size())))
         writeAndFlush(QByteArray::fromStdString(row));
+}
+
+void SessionLog::writeToolExchange(const Exchange &exchange, std::string_view mark)
+{
+    if (isActive())
+        write(exchange, mark);
 }
 
 bool SessionLog::writeAndFlush(const QByteArray &bytes)

@@ -57,8 +57,11 @@ public:
     Split split() const { return m_split; }
     // What the context rows record, asked each time one is written.
     void setContextSource(std::function<SessionContext()> source) { m_context = std::move(source); }
-    // A probe of another tool of its own (the sensor finder's), its request kind after mark.
-    void writeToolRow(const Exchange &exchange, std::string_view mark);
+    // A tool's exchange: on the window's shared line (the bus table's, logged like the window's
+    // own), or a probe on a line of the tool's own (the sensor finder's), its request kind after mark.
+    void writeToolExchange(const Exchange &exchange, std::string_view mark = {});
+    // The label of an address in the last column (the bus table's); none: no labels.
+    void setAddressLabels(std::function<std::string(std::uint8_t address)> labelOf) { m_labelOf = std::move(labelOf); }
     // How the rows are put onto the disk (syncToDisk unless a test says otherwise).
     void setDiskSync(std::function<QString(QFile &)> sync) { m_sync = std::move(sync); }
 
@@ -103,6 +106,7 @@ private:
     // the first row since the last sync.
     QTimer m_syncDue;
     std::function<QString(QFile &)> m_sync = syncToDisk;
+    std::function<std::string(std::uint8_t)> m_labelOf;
     MonotonicTime m_startedAt{};
     struct {
         std::uint64_t lastRequest = 0;

@@ -48,6 +48,8 @@ QJsonObject rowObject(const SurveyRow &row)
     if (row.deviceText)
         object["deviceText"] = QString::fromLatin1(
             QByteArray(reinterpret_cast<const char *>(row.deviceText->data()), kDeviceTextLength).toHex(' '));
+    if (!row.label.empty())
+        object["label"] = QString::fromStdString(row.label);
     if (row.medianResponse)
         object["medianResponseUs"] = qint64(row.medianResponse->count());
     if (row.worstResponse)
@@ -73,6 +75,7 @@ std::optional<SurveyRow> rowFrom(const QJsonObject &object)
         row.deviceText.emplace();
         std::copy(text.begin(), text.end(), row.deviceText->begin());
     }
+    row.label = object["label"].toString().toStdString();
     if (object.contains("medianResponseUs"))
         row.medianResponse = std::chrono::microseconds(object["medianResponseUs"].toInteger());
     if (object.contains("worstResponseUs"))
