@@ -1,4 +1,5 @@
 #include "app/command_line.h"
+#include "without_display.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -262,10 +263,7 @@ private slots:
         QFETCH(int, exitCode);
         QFETCH(QString, output);
         QProcess program;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-            environment.remove(QString::fromLatin1(name));
-        program.setProcessEnvironment(environment);
+        program.setProcessEnvironment(test::environmentWithoutDisplay());
         program.start(QStringLiteral(CO2_PROGRAM), arguments);
         QVERIFY(program.waitForFinished(10000));
         const QString standardError = QString::fromLocal8Bit(program.readAllStandardError());

@@ -5,6 +5,7 @@
 #include "pseudo_terminal.h"
 #include "sensor_log_lines.h"
 #include "virtual_sensor_process.h"
+#include "without_display.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -31,10 +32,7 @@ struct ToolRun {
 ToolRun runTool(const QStringList &arguments, const QByteArray &input = {})
 {
     QProcess program;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        environment.remove(QString::fromLatin1(name));
-    program.setProcessEnvironment(environment);
+    program.setProcessEnvironment(test::environmentWithoutDisplay());
     program.start(QStringLiteral(CO2_PROGRAM), arguments);
     if (!program.waitForStarted())
         return {};

@@ -15,6 +15,8 @@
 #include "platform/bundled_fonts.h"
 #include "platform/qt_translations.h"
 
+#include "pictures.h"
+
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QFileDialog>
@@ -57,17 +59,6 @@ void saveScreenArea(const QList<QWidget *> &widgets, const QString &name)
     QVERIFY(!shot.isNull());
     QVERIFY(QDir().mkpath(QStringLiteral(CO2_SCREENSHOT_DIR)));
     QVERIFY(shot.save(QStringLiteral(CO2_SCREENSHOT_DIR "/") + name + QStringLiteral(".png")));
-}
-
-QImage sideBySide(const QImage &left, const QImage &right)
-{
-    constexpr int kGap = 16;
-    QImage both(left.width() + kGap + right.width(), std::max(left.height(), right.height()), QImage::Format_RGB32);
-    both.fill(Qt::white);
-    QPainter painter(&both);
-    painter.drawImage(0, 0, left);
-    painter.drawImage(left.width() + kGap, 0, right);
-    return both;
 }
 
 } // namespace

@@ -11,6 +11,8 @@
 #include "platform/bundled_fonts.h"
 #include "platform/style_images.h"
 
+#include "pictures.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -21,6 +23,7 @@
 #include <QTest>
 
 using namespace co2;
+using co2::test::sideBySide;
 
 namespace {
 
@@ -59,17 +62,6 @@ QImage drawnUnder(const QString &configuration, const QString &picture)
     if (!child.waitForFinished(60000) || child.exitCode() != 0)
         return {};
     return QImage(picture).convertToFormat(QImage::Format_RGB32);
-}
-
-QImage sideBySide(const QImage &left, const QImage &right)
-{
-    constexpr int kGap = 16;
-    QImage both(left.width() + kGap + right.width(), std::max(left.height(), right.height()), QImage::Format_RGB32);
-    both.fill(Qt::white);
-    QPainter painter(&both);
-    painter.drawImage(0, 0, left);
-    painter.drawImage(left.width() + kGap, 0, right);
-    return both;
 }
 
 int differingPixels(const QImage &a, const QImage &b)

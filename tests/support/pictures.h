@@ -5,11 +5,26 @@
 #include <QEvent>
 #include <QImage>
 #include <QMap>
+#include <QPainter>
 #include <QProxyStyle>
 #include <QScreen>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace co2::test {
+
+// Two pictures next to each other on white, for a before-and-after screenshot.
+inline QImage sideBySide(const QImage &left, const QImage &right)
+{
+    constexpr int kGap = 16;
+    QImage both(left.width() + kGap + right.width(), std::max(left.height(), right.height()), QImage::Format_RGB32);
+    both.fill(Qt::white);
+    QPainter painter(&both);
+    painter.drawImage(0, 0, left);
+    painter.drawImage(left.width() + kGap, 0, right);
+    return both;
+}
 
 // Counts the group boxes the style draws.
 struct GroupBoxDrawings : QProxyStyle {

@@ -1,6 +1,7 @@
 #include "app/tools/addressing_dialog.h"
 
 #include "app/tools/address_log_file.h"
+#include "app/tools/table_tool_layout.h"
 #include "core/texts.h"
 
 #include <QFileDialog>
@@ -31,14 +32,6 @@ QSpinBox *spinBox(QWidget *parent, int minimum, int maximum, int value)
 }
 
 // A file field with its "…" button, which opens the file dialog.
-QHBoxLayout *fileRow(QLineEdit *field, QPushButton *button)
-{
-    auto *row = new QHBoxLayout;
-    row->addWidget(field, 1);
-    row->addWidget(button);
-    return row;
-}
-
 } // namespace
 
 AddressingDialog::AddressingDialog(QWidget &window, RequestLine &line) : QDialog(&window), m_runner(line)
@@ -86,17 +79,7 @@ AddressingDialog::AddressingDialog(QWidget &window, RequestLine &line) : QDialog
     buttons->addWidget(assignButton);
     buttons->addStretch();
     buttons->addWidget(closeButton);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addWidget(status);
-    layout->addWidget(table, 1);
-    layout->addLayout(buttons);
-    const int em = fontMetrics().horizontalAdvance(QLatin1Char('M'));
-    setMinimumWidth(em * 50);
-    table->setMinimumHeight((fontMetrics().height() * 3 / 2) * 6); // a few rows; it takes what room there is
-    // Room for a reason and the next step, wrapped: a label's wrapped height does not grow the window.
-    status->setMinimumHeight(fontMetrics().lineSpacing() * 3);
-    status->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    layOutTableTool(*this, form, status, table, buttons, 50);
 
     const auto browse = [this](QLineEdit *field, bool saving) {
         const QString path = saving

@@ -1,6 +1,7 @@
 #include "app/tools/snapshot_dialog.h"
 
 #include "app/link/request_line.h"
+#include "app/tools/table_tool_layout.h"
 #include "core/address_plan.h"
 #include "core/parameter_apply.h"
 #include "core/texts.h"
@@ -31,14 +32,6 @@ QString fromUtf8(const char *text)
 QString fromUtf8(std::string_view text)
 {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
-}
-
-QHBoxLayout *fileRow(QLineEdit *field, QPushButton *button)
-{
-    auto *row = new QHBoxLayout;
-    row->addWidget(field, 1);
-    row->addWidget(button);
-    return row;
 }
 
 QString addressText(const std::vector<std::uint8_t> &addresses)
@@ -105,17 +98,7 @@ SnapshotDialog::SnapshotDialog(QWidget &window, RequestLine &line, std::function
         buttons->addWidget(button);
     buttons->addStretch();
     buttons->addWidget(closeButton);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addWidget(status);
-    layout->addWidget(table, 1);
-    layout->addLayout(buttons);
-    const int em = fontMetrics().horizontalAdvance(QLatin1Char('M'));
-    setMinimumWidth(em * 55);
-    table->setMinimumHeight((fontMetrics().height() * 3 / 2) * 6); // a few rows; it takes what room there is
-    // Room for a reason and the next step, wrapped: a label's wrapped height does not grow the window.
-    status->setMinimumHeight(fontMetrics().lineSpacing() * 3);
-    status->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    layOutTableTool(*this, form, status, table, buttons, 55);
 
     const auto browse = [this](QLineEdit *field, bool saving) {
         const QString filter = fromUtf8(text::kSnapshotFilter);
