@@ -32,7 +32,7 @@ struct ToolRun {
 ToolRun runTool(const QStringList &arguments, const QByteArray &input = {})
 {
     QProcess program;
-    program.setProcessEnvironment(test::environmentWithoutDisplay());
+    program.setProcessEnvironment(environmentWithoutDisplay());
     program.start(QStringLiteral(CO2_PROGRAM), arguments);
     if (!program.waitForStarted())
         return {};
