@@ -68,8 +68,7 @@ std::vector<FieldDifference> compareRecords(std::span<const SensorRecord> before
         for (const auto &[address, record] : *side)
             addresses.push_back(address);
     std::ranges::sort(addresses);
-    const auto [last, end] = std::ranges::unique(addresses);
-    addresses.erase(last, end);
+    addresses.erase(std::unique(addresses.begin(), addresses.end()), addresses.end());
 
     std::vector<FieldDifference> differences;
     for (const std::uint8_t address : addresses) {

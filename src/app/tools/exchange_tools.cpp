@@ -57,7 +57,7 @@ void ExchangeTools::addSplitChoices(QMenu &menu)
         choice->setCheckable(true);
         choice->setChecked(split == m_log->split());
         choices->addAction(choice);
-        connect(choice, &QAction::triggered, this, [this, split] { m_log->setSplit(split); });
+        connect(choice, &QAction::triggered, this, [this, split = split] { m_log->setSplit(split); });
     }
 }
 
