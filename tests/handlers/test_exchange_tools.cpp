@@ -10,6 +10,7 @@
 #include "core/texts.h"
 #include "fake_tool.h"
 #include "platform/stop_signals.h"
+#include "stored_history.h"
 #include "trend/trend_window.h"
 
 #include <qcustomplot.h>
@@ -105,22 +106,6 @@ double plotKeyOf(std::int64_t ms)
 {
     return static_cast<double>(ms) / 1000.0;
 }
-
-// Readings the test lays out in time itself, without a link.
-class StoredHistory final : public ExchangeHistory {
-public:
-    TrendStore store;
-
-    const TrendStore &trend() const override { return store; }
-    const LinkQuality &quality() const override { return m_quality; }
-    std::uint64_t requests() const override { return 0; }
-    std::uint64_t lateReplies() const override { return 0; }
-    void clear() override { store.clear(); }
-    std::optional<CyclicPace> cyclicPace() const override { return std::nullopt; }
-
-private:
-    LinkQuality m_quality;
-};
 
 QByteArray withBadCrc(QByteArray reply)
 {

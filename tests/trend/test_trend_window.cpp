@@ -13,6 +13,7 @@
 #include "core/session_log_format.h"
 #include "fake_serial_facility.h"
 #include "platform/bundled_fonts.h"
+#include "stored_history.h"
 #include "tool_fixture.h"
 #include "trend/trend_window.h"
 #include "wire_bytes.h"
@@ -68,22 +69,6 @@ void saveScreenshot(TrendWindow &window, const QString &name)
     QVERIFY(QDir().mkpath(QStringLiteral(CO2_SCREENSHOT_DIR)));
     QVERIFY(window.grab().save(screenshotPath(name)));
 }
-
-// Readings the test lays out in time itself.
-class StoredHistory final : public ExchangeHistory {
-public:
-    TrendStore store;
-
-    const TrendStore &trend() const override { return store; }
-    const LinkQuality &quality() const override { return m_quality; }
-    std::uint64_t requests() const override { return 0; }
-    std::uint64_t lateReplies() const override { return 0; }
-    void clear() override { store.clear(); }
-    std::optional<CyclicPace> cyclicPace() const override { return std::nullopt; }
-
-private:
-    LinkQuality m_quality;
-};
 
 LocalDateTime localDateTime(const QDateTime &time)
 {
