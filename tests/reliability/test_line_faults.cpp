@@ -332,9 +332,10 @@ private slots:
         QVERIFY(w.lblCounter->text().toInt() > requests.toInt());
         tool->click(w.cmdStopOnce);
         QCOMPARE(tool->boxes.shown.size(), 1);
-        const QByteArray last = bytesOf(sensor->exchanges().last().reply);
-        QTRY_COMPARE(w.txtState->toPlainText(), dumpOf(last));
-        QCOMPARE(w.txtValue(0)->text(), QString::number(registerAt(last, 3)));
+        // The sensor logs the last exchange once it has answered: looked at again until it has.
+        const auto lastReply = [&] { return bytesOf(sensor->exchanges().last().reply); };
+        QTRY_COMPARE(w.txtState->toPlainText(), dumpOf(lastReply()));
+        QCOMPARE(w.txtValue(0)->text(), QString::number(registerAt(lastReply(), 3)));
     }
 };
 
