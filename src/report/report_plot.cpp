@@ -91,10 +91,14 @@ QImage renderReportPlot(const ReportPlot &plot, QSize size, qreal scale)
     for (double y = up.low; y <= up.high + valueStep / 2; y += valueStep)
         painter.drawText(QRectF(0, toY(y) - metrics.height() / 2.0, frame.left() - 4, metrics.height()),
                          Qt::AlignRight | Qt::AlignVCenter, QString::number(y, 'g', 6));
-    const double timeStep = niceStep(across.high - across.low, 6);
-    for (double x = std::ceil(across.low / timeStep) * timeStep; x <= across.high; x += timeStep)
-        painter.drawText(QRectF(toX(x) - 40, frame.bottom() + 2, 80, metrics.height()), Qt::AlignHCenter,
-                         timeLabel(x - across.low));
+    // Whole seconds at least (the labels show no fractions), each label kept inside the picture.
+    const double timeStep = std::max(1.0, niceStep(across.high - across.low, 6));
+    for (double x = std::ceil(across.low / timeStep) * timeStep; x <= across.high; x += timeStep) {
+        QRectF label(toX(x) - 40, frame.bottom() + 2, 80, metrics.height());
+        if (label.right() > size.width())
+            label.moveRight(size.width());
+        painter.drawText(label, Qt::AlignHCenter, timeLabel(x - across.low));
+    }
     painter.drawText(QRectF(0, 0, frame.left() - 4, metrics.height()), Qt::AlignRight, plot.valueLabel);
 
     painter.setClipRect(frame);
